@@ -1,0 +1,4 @@
+// Rasterizer.cpp -- the quad rasterizer.
+#include "engine/platform/Rasterizer.h"
+
+void FreeRasterizer() {}

@@ -1,0 +1,50 @@
+// PcxDecoder.cpp -- bounded PCX decoding through SDL_image.
+#include "engine/platform/PcxDecoder.h"
+
+#include "engine/platform/ByteView.h"
+
+#include <SDL_image.h>
+
+namespace {
+
+constexpr size_t kPcxHeaderBytes = 128;
+// One run-length byte pair can stand for at most 63 pixels.
+constexpr uint64_t kMaxRunLength = 63;
+
+bool HeaderIsDecodable(const ByteView& bytes) {
+    uint8_t manufacturer = 0, bitsPerPixel = 0, planes = 0;
+    uint16_t xMin = 0, yMin = 0, xMax = 0, yMax = 0, bytesPerLine = 0;
+    if (!bytes.U8(0, manufacturer) || !bytes.U8(3, bitsPerPixel) || !bytes.U16(4, xMin) ||
+        !bytes.U16(6, yMin) || !bytes.U16(8, xMax) || !bytes.U16(10, yMax) ||
+        !bytes.U8(65, planes) || !bytes.U16(66, bytesPerLine))
+        return false;
+    if (manufacturer != 10 || bitsPerPixel != 8 || planes != 1) return false;
+    if (xMax < xMin || yMax < yMin) return false;
+    const uint64_t width = uint64_t(xMax) - xMin + 1;
+    const uint64_t height = uint64_t(yMax) - yMin + 1;
+    if (bytesPerLine < width) return false;
+    const uint64_t encoded = bytes.Size() - kPcxHeaderBytes;
+    return uint64_t(bytesPerLine) * height <= encoded * kMaxRunLength;
+}
+
+bool IsPalettedEightBit(const SDL_Surface* surface) {
+    const SDL_PixelFormat* format = surface->format;
+    return format && format->BitsPerPixel == 8 && format->palette &&
+           format->palette->ncolors == 256;
+}
+
+}  // namespace
+
+SDL_Surface* DecodePcx(const uint8_t* data, size_t size) {
+    if (!data || size <= kPcxHeaderBytes || size > 0x7FFFFFFF) return nullptr;
+    if (!HeaderIsDecodable(ByteView(data, size))) return nullptr;
+    SDL_RWops* view = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (!view) return nullptr;
+    SDL_Surface* surface = IMG_LoadPCX_RW(view);
+    SDL_RWclose(view);
+    if (surface && !IsPalettedEightBit(surface)) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+    return surface;
+}

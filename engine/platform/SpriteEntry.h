@@ -1,0 +1,38 @@
+// SpriteEntry.h -- one picture of a sprite archive, with its numbers, axis and palette mode.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+// Palette modes of a picture.
+enum SpritePaletteMode : uint8_t {
+    kPaletteOwn = 0,        // keeps the palette it was stored with
+    kPaletteLastOwn = 1,    // takes the last own palette before it in the archive
+    kPaletteCharacter = 2,  // takes the character's palette (the archive's first palette)
+};
+
+// A plain record owned by its SpriteArchive. The surface is owned by the entry unless
+// `sharedSurface` is set, in which case an earlier entry (the one it links to) owns it.
+struct SpriteEntry {
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    int group = 0;
+    int image = 0;
+    int axisX = 0;  // pixels from the picture's left edge to the drawing position
+    int axisY = 0;  // pixels from the picture's top edge to the drawing position
+    SDL_Surface* surface = nullptr;  // 8 bits, 256 colours; null: no picture
+    uint8_t flipV = 0;
+    uint8_t flipH = 0;
+    uint8_t sharedSurface = 0;
+    uint8_t paletteMode = kPaletteOwn;
+    uint8_t samePalette = 0;  // the file's "same palette as the previous image" flag
+    uint16_t linkIndex = 0;
+
+    // Width and height of the picture; 0 without one.
+    int Width() const { return surface ? surface->w : 0; }
+    int Height() const { return surface ? surface->h : 0; }
+
+    // Frees the picture unless it is shared; the entry has no picture afterwards.
+    void FreeSurface();
+};

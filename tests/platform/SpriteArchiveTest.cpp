@@ -216,7 +216,8 @@ TEST(SpriteArchiveTest, BrokenFilesLoadWhatTheyCan) {
         for (int image = 0; image < 3; ++image) pictures += archive.Find(1, image) != nullptr;
         EXPECT_EQ(pictures, c.pictures) << c.name;
         for (const SpriteEntry& e : archive.entries) {
-            if (e.surface) EXPECT_EQ(e.surface->format->BitsPerPixel, 8) << c.name;
+            if (!e.surface) continue;
+            EXPECT_EQ(e.surface->format->BitsPerPixel, 8) << c.name;
         }
     }
 }

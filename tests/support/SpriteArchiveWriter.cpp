@@ -24,7 +24,7 @@ SffSprite LinkedSprite(int group, int image, int link) {
 
 std::string WriteSpriteArchive(const SffArchive& archive) {
     std::string out(archive.firstOffset < 512 ? 512 : archive.firstOffset, '\0');
-    out.replace(0, 12, "ElecbyteSpr\0", 12);
+    out.replace(0, 8, "QMSPRITE", 8);  // not read by the engine
     const long long count =
         archive.countOverride >= 0 ? archive.countOverride : static_cast<long long>(archive.sprites.size());
     PutU32At(out, 20, static_cast<uint32_t>(count));

@@ -1,11 +1,16 @@
 // AnimationSet.h -- the actions of one animation file (.air): elements and collision boxes.
 #pragma once
 
+#include "engine/platform/SpriteArchive.h"
 #include "engine/platform/SpriteEntry.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
+
+class AirLexer;
 
 // An element lasting this many ticks or more, or ending at this tick or later, never ends.
 constexpr int kEndlessTicks = 65535;
@@ -45,4 +50,61 @@ struct AnimAction {
     int number = 0;
     std::vector<std::unique_ptr<AnimElement>> elements;
     int loopStart = 0;  // index of the element the action returns to after its last
+};
+
+// The actions of one animation file. Every line of the file goes to ParseLine; the
+// lines are read by the grammar below, not stored:
+//   [Begin Action n]                  starts action n (anything after n is not examined)
+//   Loopstart                         the next element is where the action loops to
+//   Clsn1: n / Clsn2: n               n boxes (at most 63) for the next element only
+//   Clsn1Default: n / Clsn2Default: n n boxes for every following element of the action
+//   Clsn1[i] = x1, y1, x2, y2         box i of the list of the latest header (also
+//                                     written "Clsn2[i]" or "Clsn[i]")
+//   ID = n / G = n                    id and g of the next box line
+//   group, image, x, y, time[, flip[, blend]]   an element
+// Malformed lines are ignored and leave the parse state as it was.
+class AnimationSet {
+public:
+    AnimationSet() = default;
+    virtual ~AnimationSet() = default;
+    AnimationSet(const AnimationSet&) = delete;
+    AnimationSet& operator=(const AnimationSet&) = delete;
+
+    // One line of the file (without its line end). Always 0: reading never stops early.
+    virtual int ParseLine(const std::string& line);
+
+    // Sets the archive the elements find their sprites in; a different, non-null archive
+    // looks every element's sprite up again.
+    void SetSpriteArchive(SpriteArchive* archive);
+    // The first action of the file with number n, or null.
+    AnimAction* FindAction(int n) const;
+    bool HasAction(int n) const { return FindAction(n) != nullptr; }
+
+    std::vector<std::unique_ptr<AnimAction>> actions;  // in file order
+    SpriteArchive* sprites = nullptr;                  // not owned
+
+    // Parse state.
+    std::vector<ClsnBox> clsn1List, clsn2List;
+    int elementCount = 0;
+    AnimAction* currentAction = nullptr;
+    int lineFlipH = 0, lineFlipV = 0;
+    int lineBlendType = 0, lineBlendDest = 0, lineBlendSrc = 0;
+    int runningTime = 0;
+    uint8_t clsn1Default = 0, clsn2Default = 0;
+    int currentList = 0;
+    int pendingId = 0, pendingG = 0;
+
+private:
+    void ParseTokens(AirLexer& lexer);
+    void ParseBeginAction(AirLexer& lexer);
+    void ParseDefaultHeader(AirLexer& lexer, int list);
+    void ParseClsn(AirLexer& lexer, int headerList);
+    void ParsePending(AirLexer& lexer, int& target);
+    void ParseElement(AirLexer& lexer);
+    void ParseFlip(AirLexer& lexer);
+    void ParseBlend(AirLexer& lexer);
+    void BuildElement(const int values[5]);
+    std::vector<ClsnBox>& List(int list) { return list == 2 ? clsn2List : clsn1List; }
+
+    std::unordered_map<int, AnimAction*> firstByNumber_;
 };

@@ -35,4 +35,9 @@ struct SpriteEntry {
 
     // Frees the picture unless it is shared; the entry has no picture afterwards.
     void FreeSurface();
+
+    // Copies the w x h rectangle at (sourceX, sourceY) of the picture with SDL's own
+    // blit (clipped to the picture and to the target's clip rectangle) to (x, y) of the
+    // 320x240 layout centred on the logical screen. Used for font glyphs.
+    void BlitRegion(int x, int y, int w, int h, int sourceX, int sourceY) const;
 };

@@ -1,0 +1,314 @@
+// Font.cpp -- reading bitmap fonts, colour banks and text drawing.
+#include "engine/platform/Font.h"
+
+#include "compat/OsFile.h"
+#include "compat/ShiftJis.h"
+#include "engine/platform/ByteView.h"
+#include "engine/platform/FontLexer.h"
+#include "engine/platform/PcxDecoder.h"
+#include "engine/platform/Renderer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+constexpr size_t kHeaderBytes = 64;
+constexpr size_t kReadChunk = 1 << 16;
+
+std::string Fold(const std::string& text) { return FoldAsciiCase(text); }
+
+bool StartsWithCaseless(const std::string& line, const char* prefix) {
+    const std::string p(prefix);
+    return line.size() >= p.size() && Fold(line.substr(0, p.size())) == Fold(p);
+}
+
+// The integer an atoi reading gives, saturated to 16 bits without a sign.
+uint16_t ToGlyphField(const std::string& text) {
+    const long long v = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<uint16_t>(std::clamp<long long>(v, 0, 65535));
+}
+
+// Layout values from the file are kept within a range in which sums of a few of them
+// cannot overflow.
+constexpr long long kMaxLayoutValue = 1 << 20;
+
+int ToLayoutInt(const char* text) {
+    const long long v = std::strtoll(text, nullptr, 10);
+    return static_cast<int>(std::clamp(v, -kMaxLayoutValue, kMaxLayoutValue));
+}
+
+int AddSaturated(int a, long long b) {
+    return static_cast<int>(std::clamp<long long>(a + b, INT_MIN, INT_MAX));
+}
+
+bool ReadStream(SDL_RWops* stream, std::string& out) {
+    out.clear();
+    std::string chunk(kReadChunk, '\0');
+    for (;;) {
+        const int got = SDL_RWread(stream, &chunk[0], 1, static_cast<int>(chunk.size()));
+        if (got <= 0) return true;
+        if (out.size() + static_cast<size_t>(got) > static_cast<uint64_t>(kMaxWholeFileBytes)) return false;
+        out.append(chunk, 0, static_cast<size_t>(got));
+    }
+}
+
+void SetPaletteEntries(SDL_Surface* surface, const SDL_Color* colours, int first, int count) {
+    SDL_SetColors(surface, const_cast<SDL_Color*>(colours), first, count);
+}
+
+}  // namespace
+
+Font::~Font() { picture.FreeSurface(); }
+
+void Font::Reset() {
+    glyphs.clear();
+    entries.clear();
+    picture.FreeSurface();
+    sizeW = sizeH = spacingX = spacingY = offsetX = offsetY = 0;
+    colors = 1;
+    bank = 0;
+    drawable = false;
+    inMap_ = fixedWidth_ = false;
+    runningX_ = 0;
+    section_.clear();
+}
+
+int Font::Load(const std::string& path) {
+    Reset();
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return -1;
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    const int result = LoadFromStream(stream);
+    if (stream) SDL_RWclose(stream);
+    return result;
+}
+
+int Font::LoadFromStream(SDL_RWops* stream) {
+    Reset();
+    std::string bytes;
+    if (!stream || !ReadStream(stream, bytes)) return -1;
+    const ByteView file(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    uint32_t pictureAt = 0, textAt = 0;
+    // A file shorter than its header holds no font.
+    if (!file.Has(0, kHeaderBytes) || !file.U32(16, pictureAt) || !file.U32(24, textAt)) return -1;
+    if (pictureAt >= file.Size()) return -1;
+    // The picture runs to the text part when that follows it, else to the end.
+    const size_t pictureEnd = textAt > pictureAt && textAt <= file.Size() ? textAt : file.Size();
+    picture.surface = DecodePcx(file.Data() + pictureAt, pictureEnd - pictureAt);
+    if (!picture.surface) return -1;
+    SDL_SetColorKey(picture.surface, SDL_SRCCOLORKEY | SDL_RLEACCEL, 0);
+    std::copy(picture.surface->format->palette->colors, picture.surface->format->palette->colors + 256,
+              savedPalette.begin());
+    if (textAt < file.Size()) ReadTextPart(file.Data() + textAt, file.Size() - textAt);
+    sizeW = GetInt("Def", "Size", 0, 0);
+    sizeH = GetInt("Def", "Size", 1, 0);
+    spacingX = GetInt("Def", "Spacing", 0, 0);
+    spacingY = GetInt("Def", "Spacing", 1, 0);
+    offsetX = GetInt("Def", "Offset", 0, 0);
+    offsetY = GetInt("Def", "Offset", 1, 0);
+    colors = GetInt("Def", "Colors", 0, 1);
+    bank = 0;
+    drawable = true;
+    return 1;
+}
+
+// Lines end at CR or LF (a pair of them ends one line); ";" starts a comment; the two
+// bytes of a Shift-JIS character stay together.
+void Font::ReadTextPart(const uint8_t* text, size_t size) {
+    std::string line;
+    bool comment = false;
+    for (size_t i = 0; i < size; ++i) {
+        const uint8_t c = text[i];
+        if (IsShiftJisLead(c)) {
+            if (i + 1 >= size) break;
+            if (!comment) line.append(reinterpret_cast<const char*>(text + i), 2);
+            ++i;
+        } else if (c == '\n' || c == '\r') {
+            if (i + 1 < size && (text[i + 1] == '\n' || text[i + 1] == '\r')) ++i;
+            comment = false;
+            if (!line.empty()) ParseLine(line);
+            line.clear();
+        } else if (c == ';') {
+            comment = true;
+        } else if (!comment) {
+            line.push_back(static_cast<char>(c));
+        }
+    }
+    if (!line.empty()) ParseLine(line);
+}
+
+int Font::ParseLine(const std::string& line) {
+    if (StartsWithCaseless(line, "[Map]")) {
+        inMap_ = true;
+        section_ = "Map";
+        fixedWidth_ = Fold(GetString("Def", "Type", 0, "")) == "fixed";
+        runningX_ = 0;
+        // Fixed-width glyphs are laid out by Size w, so it is read before the map too.
+        sizeW = GetInt("Def", "Size", 0, 0);
+    } else if (StartsWithCaseless(line, "[Def]")) {
+        inMap_ = false;
+        section_ = "Def";
+    } else if (inMap_) {
+        ParseMapLine(line);
+    } else {
+        ParseKeyLine(line);
+    }
+    return 0;
+}
+
+void Font::ParseMapLine(const std::string& line) {
+    if (line.empty()) return;
+    FontLexer lexer(line);
+    int character = static_cast<unsigned char>(line[0]);
+    // A line that starts with a blank maps that blank; otherwise the first word is the
+    // character itself, or its code in hexadecimal.
+    if (character != ' ' && character != '\t') {
+        const FontToken& word = lexer.NextToken();
+        if (word.text.size() > 2 && (word.text.compare(0, 2, "0x") == 0 || word.text.compare(0, 2, "0X") == 0)) {
+            char* end = nullptr;
+            const long code = std::strtol(word.text.c_str() + 2, &end, 16);
+            if (end != word.text.c_str() + 2) {  // a word without hex digits maps its first byte
+                if (code < 0 || code > 255) return;
+                character = static_cast<int>(code);
+            }
+        }
+    }
+    FontGlyph glyph;
+    if (fixedWidth_) {
+        glyph.x = static_cast<uint16_t>(std::clamp(runningX_, 0, 65535));
+        glyph.width = static_cast<uint16_t>(std::clamp(sizeW, 0, 65535));
+        runningX_ = static_cast<int>(std::min<long long>(static_cast<long long>(runningX_) + sizeW, INT_MAX));
+    } else {
+        glyph.x = ToGlyphField(lexer.NextToken().text);
+        glyph.width = ToGlyphField(lexer.NextToken().text);
+    }
+    glyphs[character] = glyph;
+}
+
+// A word, "=", then values separated by ","; two commas in a row store an empty value.
+void Font::ParseKeyLine(const std::string& line) {
+    FontLexer lexer(line);
+    const FontToken key = lexer.NextToken();
+    if (key.kind != 7 || lexer.NextToken().kind != 4) return;
+    std::vector<std::string> values;
+    bool expectValue = true;
+    for (const FontToken* t = &lexer.NextToken(); t->kind != 6; t = &lexer.NextToken()) {
+        if (t->kind == 2) {
+            if (expectValue) values.emplace_back();
+            expectValue = true;
+        } else if (t->kind == 7 && expectValue) {
+            values.push_back(t->text);
+            expectValue = false;
+        } else {
+            return;
+        }
+    }
+    entries[section_ + "@" + key.text] = std::move(values);
+}
+
+int Font::GetInt(const char* section, const char* key, int index, int defaultValue) const {
+    const char* value = GetString(section, key, index, nullptr);
+    return value ? ToLayoutInt(value) : defaultValue;
+}
+
+const char* Font::GetString(const char* section, const char* key, int index,
+                            const char* defaultValue) const {
+    const std::string wanted = Fold(std::string(section) + "@" + key);
+    for (const auto& [name, values] : entries)
+        if (Fold(name) == wanted)
+            return index >= 0 && static_cast<size_t>(index) < values.size() ? values[index].c_str()
+                                                                            : defaultValue;
+    return defaultValue;
+}
+
+void Font::SelectBank(int newBank) {
+    if (newBank == bank) return;
+    bank = newBank;
+    ClearSourceSprite();
+    const long long n = colors;
+    const long long start = 256 - n * (static_cast<long long>(newBank) + 1);
+    if (start < 0 || start > 255) {
+        drawable = false;
+        return;
+    }
+    drawable = true;
+    if (!picture.surface) return;
+    if (n > 1) {
+        SetPaletteEntries(picture.surface, savedPalette.data() + start, static_cast<int>(256 - n),
+                          static_cast<int>(n));
+        return;
+    }
+    static const SDL_Color kGrey = {128, 128, 128, 0};
+    static const SDL_Color kYellow = {255, 255, 0, 0};
+    if (newBank == 1) {
+        SetPaletteEntries(picture.surface, &kGrey, 1, 1);
+    } else if (newBank == 2) {
+        SetPaletteEntries(picture.surface, &kYellow, 1, 1);
+    } else {
+        SetPaletteEntries(picture.surface, savedPalette.data(), 0, 256);
+    }
+}
+
+const FontGlyph* Font::FindGlyph(unsigned char character) const {
+    const auto it = glyphs.find(character);
+    return it == glyphs.end() ? nullptr : &it->second;
+}
+
+int Font::Advance(unsigned char character) const {
+    const FontGlyph* glyph = FindGlyph(character);
+    return spacingX + (glyph ? glyph->width : sizeW);
+}
+
+int Font::DrawGlyph(int x, int y, unsigned char character) {
+    const FontGlyph* glyph = FindGlyph(character);
+    if (!glyph) return spacingX + sizeW;
+    if (drawable && picture.surface)
+        picture.BlitRegion(AddSaturated(x, offsetX), AddSaturated(y, offsetY), glyph->width, sizeH,
+                           glyph->x, 0);
+    return spacingX + glyph->width;
+}
+
+int Font::TextWidth(const char* text) const {
+    if (!text) return 0;
+    long long widest = 0, line = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\n' || *p == '\r') {
+            line = 0;
+            continue;
+        }
+        line += Advance(static_cast<unsigned char>(*p));
+        widest = std::max(widest, line);
+    }
+    return static_cast<int>(std::min<long long>(widest, INT_MAX));
+}
+
+int Font::Draw(int startX, int y, const char* text) {
+    int x = startX;
+    int lineY = AddSaturated(y, -static_cast<long long>(sizeH));
+    long long sum = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\n') {
+            x = startX;
+            lineY = AddSaturated(lineY, sizeH + spacingY);
+        } else if (*p == '\r') {
+            x = startX;
+        } else {
+            const int advance = DrawGlyph(x, lineY, static_cast<unsigned char>(*p));
+            x = AddSaturated(x, advance);
+            sum += advance;
+        }
+    }
+    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
+int Font::DrawLeft(int x, int y, const char* text) { return text ? Draw(x, y, text) : 0; }
+
+int Font::DrawCentered(int x, int y, const char* text) {
+    return text ? Draw(x - TextWidth(text) / 2, y, text) : 0;
+}
+
+int Font::DrawRight(int x, int y, const char* text) {
+    return text ? Draw(x - TextWidth(text), y, text) : 0;
+}

@@ -46,16 +46,30 @@ void Scene::DrawPass(SDL_Surface* target, int pass) {
     for (size_t i = 0; i < objects.size(); ++i) objects[i]->Draw(target, pass);
 }
 
+namespace {
+
+// The order of CompareDrawPriority as one unsigned key: priority ascending in the high
+// half (the sign bit flipped, so negative priorities sort first), sort index
+// descending in the low half.
+uint64_t DrawKey(int priority, int sortIndex) {
+    uint64_t high = static_cast<uint32_t>(priority) ^ 0x80000000u;
+    uint64_t low = ~static_cast<uint32_t>(sortIndex);
+    return high << 32 | low;
+}
+
+}  // namespace
+
 void Scene::DrawSorted(SDL_Surface* target) {
     drawList_.clear();
     for (auto& object : objects) {
         if (!object->IsAlive()) continue;
         object->sortIndex = static_cast<int>(drawList_.size());
-        drawList_.push_back(object.get());
+        drawList_.push_back({DrawKey(object->GetPriority(), object->sortIndex), object.get()});
     }
-    std::sort(drawList_.begin(), drawList_.end(), CompareDrawPriority);
+    std::sort(drawList_.begin(), drawList_.end(),
+              [](const DrawEntry& a, const DrawEntry& b) { return a.key < b.key; });
     for (int pass = 0; pass < kDrawPasses; ++pass) {
-        for (GameObject* object : drawList_) object->Draw(target, pass);
+        for (const DrawEntry& entry : drawList_) entry.object->Draw(target, pass);
     }
 }
 

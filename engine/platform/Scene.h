@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -57,5 +58,11 @@ private:
     void DrawPass(SDL_Surface* target, int pass);
     void DrawSorted(SDL_Surface* target);
 
-    std::vector<GameObject*> drawList_;  // alive objects in draw order, rebuilt every frame
+    // An alive object with its place in the draw order packed into one key, so the
+    // sort makes no virtual calls and one comparison per step.
+    struct DrawEntry {
+        uint64_t key;
+        GameObject* object;
+    };
+    std::vector<DrawEntry> drawList_;  // alive objects in draw order, rebuilt every frame
 };

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,6 +129,31 @@ TEST_F(SceneTest, SortedDrawOrdersByPriorityWithLaterListedFirstOnTies) {
         // Pass by pass: every object draws pass 0 before any draws pass 1.
         EXPECT_EQ(calls[c.order.size()], c.order[0] + ":draw1");
     }
+}
+
+TEST_F(SceneTest, SortedDrawFollowsCompareDrawPriorityOnMixedPriorities) {
+    const int extremes[] = {INT_MIN, INT_MIN + 1, -1, 0, 1, 256, INT_MAX - 1, INT_MAX};
+    LogScene scene;
+    scene.sortByPriority = true;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 200; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        scene.Add(std::to_string(i));
+        scene.Objects().back()->SetPriority(extremes[(seed >> 16) % 8]);
+        if ((seed >> 8) % 7 == 0) scene.Objects().back()->Kill();
+    }
+    scene.Draw(nullptr);
+
+    std::vector<GameObject*> alive;
+    for (auto& object : scene.Objects())
+        if (object->IsAlive()) alive.push_back(object.get());
+    std::sort(alive.begin(), alive.end(), CompareDrawPriority);
+    std::vector<std::string> expected;
+    for (GameObject* object : alive) {
+        for (size_t i = 0; i < scene.Objects().size(); ++i)
+            if (scene.Objects()[i].get() == object) expected.push_back(std::to_string(i));
+    }
+    EXPECT_EQ(DrawnInPass(2), expected);
 }
 
 TEST_F(SceneTest, DeadObjectsAreLeftOutOnlyWhenSorted) {

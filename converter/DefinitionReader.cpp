@@ -163,7 +163,7 @@ int ParseFilesLine(const std::string& line) {
 int ParseArcadeLine(const std::string&) { return 0; }
 
 int DispatchDefLine(const std::string& line) {
-    if (line[0] == '[') {
+    if (!line.empty() && line[0] == '[') {
         const int mode = SectionModeOf(line);
         SetDefSectionMode(mode < 0 ? kDefNone : mode);
         if (mode < 0) PrintMessage(Msg::UndefinedSection, line);

@@ -107,7 +107,6 @@ TEST_F(DefinitionReaderTest, BadOrMissingDefinitionsFail) {
         EXPECT_EQ(printed, "") << text;
         EXPECT_TRUE(CodeOutputWords().empty()) << "no info end word after a failure";
     }
-    std::string printed;
     testing::internal::CaptureStdout();
     EXPECT_EQ(LoadDefFile(dir_.Path() + "missing.def"), -1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "file can't open.\n");

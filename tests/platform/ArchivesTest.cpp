@@ -126,6 +126,11 @@ TEST_F(ArchivesTest, MembersAreFoundByFileNameWithoutRegardToCase) {
     EXPECT_EQ(ReadThrough(folder + "kfm.air"), "<null>");     // only the top folder is searched
     EXPECT_EQ(ReadThrough(folder + "kfm.cmd"), "from the file system");
     EXPECT_EQ(ReadThrough(folder), "<null>");                 // a folder is never a member
+    // A file only the archive holds is not found on disk, but the last candidate that
+    // FindDataFile gives still opens through the archive.
+    std::string out;
+    EXPECT_FALSE(FindDataFile(out, folder + "kfm.def", "kfm.sff"));
+    EXPECT_EQ(ReadThrough(out), "top-folder sff");
     SDL_RWops* stream = OpenArchiveFile("ARC:", "kfm.def", "rb");
     ASSERT_NE(stream, nullptr);
     EXPECT_TRUE(IsArchiveStream(stream));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -152,4 +153,29 @@ TEST(TextParserLookup, KeysDifferingInCaseFindTheFirstInByteOrder) {
     } store;
     EXPECT_EQ(store.entries.size(), 2u);
     EXPECT_EQ(store.GetInt("config", "gamespeed", 0, 0), 45);  // "G" sorts before "g"
+}
+
+TEST(TextParserReadLines, ShortReadsGiveTheSameLines) {
+    // A stream that hands out at most three bytes per read, as a pipe may.
+    struct Trickle {
+        static int Read(SDL_RWops* rw, void* out, int size, int count) {
+            auto* text = static_cast<std::string*>(rw->hidden.unknown.data1);
+            int n = std::min<int>({size * count, 3, static_cast<int>(text->size())}) / size;
+            text->copy(static_cast<char*>(out), n * size);
+            text->erase(0, n * size);
+            return n;
+        }
+        static int Seek(SDL_RWops*, int, int) { return -1; }
+    };
+    const std::string original = "a = 1\r\nbb = \x81\x5C;x\n\nccc\rlast";
+    std::string remaining = original;
+    SDL_RWops* rw = SDL_AllocRW();
+    rw->read = Trickle::Read;
+    rw->seek = Trickle::Seek;
+    rw->hidden.unknown.data1 = &remaining;
+    LineRecorder parser;
+    parser.ReadLines(rw);
+    SDL_FreeRW(rw);
+    EXPECT_EQ(parser.lines, LinesOf(original).lines);
+    EXPECT_EQ(parser.lines.size(), 4u);
 }

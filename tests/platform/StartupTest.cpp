@@ -4,6 +4,7 @@
 #include "engine/platform/ConfigFile.h"
 #include "engine/platform/GameMain.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ZipWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -59,8 +60,12 @@ TEST(EngineProgram, WithTheBundledConfigurationStartsAndShutsDown) {
 TEST(InitSystem, OpensTheMixerWithEightyChannelsInGroupsOfSixteen) {
     TempDir dir;
     LoadConfigText(dir, "[Sound Linux]\nSound = 1\n");
-    MountArchive("ARC:", dir.Write("a.zip", "").c_str());
+    ZipWriter zip;
+    zip.Add("a.def", "x");
+    ASSERT_EQ(MountArchive("ARC:", dir.Write("a.zip", zip.Bytes()).c_str()), 0);
+    ASSERT_EQ(ArchiveRegistryCount(), 1);
     EXPECT_EQ(InitSystem(), -1);  // no screen pack: the main loop cannot start the menu
+    EXPECT_EQ(ArchiveRegistryCount(), 0);  // the registry starts empty
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     ASSERT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1);

@@ -17,6 +17,21 @@ void Put32(std::string& out, uint32_t v) {
     Put16(out, v >> 16);
 }
 
+// The fields local and central headers share, from "version needed" to the name length.
+void PutCommonFields(std::string& out, unsigned short method, unsigned long crc, size_t stored,
+                     size_t size, size_t nameLength) {
+    Put16(out, 20);     // version needed
+    Put16(out, 0);      // flags
+    Put16(out, method);
+    Put16(out, 0);      // time
+    Put16(out, 0x21);   // date: 1980-01-01
+    Put32(out, static_cast<uint32_t>(crc));
+    Put32(out, static_cast<uint32_t>(stored));
+    Put32(out, static_cast<uint32_t>(size));
+    Put16(out, static_cast<uint32_t>(nameLength));
+    Put16(out, 0);      // extra length
+}
+
 }  // namespace
 
 std::string RawDeflate(const std::string& bytes) {
@@ -47,32 +62,14 @@ std::string ZipWriter::Bytes() const {
     for (const Member& m : members_) {
         const uint32_t offset = static_cast<uint32_t>(out.size());
         Put32(out, 0x04034b50);  // local file header
-        Put16(out, 20);          // version needed
-        Put16(out, 0);           // flags
-        Put16(out, m.method);
-        Put16(out, 0);           // time
-        Put16(out, 0x21);        // date: 1980-01-01
-        Put32(out, static_cast<uint32_t>(m.crc));
-        Put32(out, static_cast<uint32_t>(m.data.size()));
-        Put32(out, static_cast<uint32_t>(m.size));
-        Put16(out, static_cast<uint32_t>(m.name.size()));
-        Put16(out, 0);  // extra length
+        PutCommonFields(out, m.method, m.crc, m.data.size(), m.size, m.name.size());
         out += m.name;
         out += m.data;
 
         Put32(directory, 0x02014b50);  // central directory header
         Put16(directory, 20);          // version made by
-        Put16(directory, 20);          // version needed
-        Put16(directory, 0);
-        Put16(directory, m.method);
-        Put16(directory, 0);
-        Put16(directory, 0x21);
-        Put32(directory, static_cast<uint32_t>(m.crc));
-        Put32(directory, static_cast<uint32_t>(m.data.size()));
-        Put32(directory, static_cast<uint32_t>(m.size));
-        Put16(directory, static_cast<uint32_t>(m.name.size()));
-        Put16(directory, 0);  // extra
-        Put16(directory, 0);  // comment
+        PutCommonFields(directory, m.method, m.crc, m.data.size(), m.size, m.name.size());
+        Put16(directory, 0);  // comment length
         Put16(directory, 0);  // disk
         Put16(directory, 0);  // internal attributes
         Put32(directory, 0);  // external attributes
@@ -82,8 +79,8 @@ std::string ZipWriter::Bytes() const {
     const uint32_t directoryOffset = static_cast<uint32_t>(out.size());
     out += directory;
     Put32(out, 0x06054b50);  // end of central directory
-    Put16(out, 0);
-    Put16(out, 0);
+    Put16(out, 0);           // this disk
+    Put16(out, 0);           // directory's disk
     Put16(out, static_cast<uint32_t>(members_.size()));
     Put16(out, static_cast<uint32_t>(members_.size()));
     Put32(out, static_cast<uint32_t>(directory.size()));

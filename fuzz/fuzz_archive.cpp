@@ -9,20 +9,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-// One scratch file per process for the archive bytes.
+// One scratch file name per process for the archive bytes; the file is removed again
+// once the archive is open (the open descriptor keeps it readable).
 const std::string& ScratchPath() {
     static const std::string path = [] {
         char pattern[] = "/tmp/qm-fuzz-archive-XXXXXX";
         int fd = mkstemp(pattern);
         if (fd >= 0) close(fd);
-        std::atexit([] { unlink(ScratchPath().c_str()); });
         return std::string(pattern);
     }();
     return path;
@@ -60,7 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(data, 1, size, f);
     std::fclose(f);
     ResetArchives();
-    if (MountArchive("ARC:", ScratchPath().c_str()) != 0) return 0;
+    int mounted = MountArchive("ARC:", ScratchPath().c_str());
+    unlink(ScratchPath().c_str());
+    if (mounted != 0) return 0;
     if (const ArchiveMount* mount = ArchiveRegistryFind("ARC:")) {
         for (const std::string& name : MemberNames(*mount)) ReadMember(name);
         ReadMember("missing-member.def");

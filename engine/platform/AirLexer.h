@@ -7,35 +7,12 @@
 // rest of a longer run is read and dropped.
 #pragma once
 
-#include <string>
+#include "engine/platform/Lexer.h"
 
-struct AirToken {
-    int kind = 11;
-    std::string text;
-};
-
-class AirLexer {
+class AirLexer : public Lexer {
 public:
-    explicit AirLexer(const std::string& line) : line_(line) {}
-
-    // The next token, or the one pushed back.
-    const AirToken& NextToken();
-    // Makes the next NextToken return `token` again.
-    void PushBack(const AirToken& token);
-
-    static bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-    static bool IsAlpha(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-    static bool IsIdentifierChar(int c) { return IsAlpha(c) || IsDigit(c); }
+    LexToken& ScanToken() override;
 
 private:
-    int GetChar();
-    void UngetChar() { --pos_; }
-    void ScanToken();
-    void ScanRun(int first, bool (*keep)(int), int kind);
-
-    const std::string& line_;
-    size_t pos_ = 0;
-    AirToken current_;
-    AirToken pushed_;
-    bool hasPushed_ = false;
+    LexToken& ScanRun(int first, bool number);
 };

@@ -8,16 +8,14 @@
 
 namespace {
 
-enum : int {
-    kOpenBracket = 0,
-    kCloseBracket = 1,
-    kComma = 2,
-    kColon = 3,
-    kEquals = 4,
-    kMinus = 5,
-    kWord = 7,
-    kNumber = 9,
-};
+constexpr int kOpenBracket = kLexOpenBracket;
+constexpr int kCloseBracket = kLexCloseBracket;
+constexpr int kComma = kLexComma;
+constexpr int kColon = kLexColon;
+constexpr int kEquals = kLexEquals;
+constexpr int kMinus = kLexMinus;
+constexpr int kWord = kLexWord;
+constexpr int kNumber = kLexNumber;
 
 // A box list's corner count is an 8-bit number of four corners per box.
 constexpr int kMaxBoxes = 63;
@@ -41,14 +39,14 @@ int DigitsToInt(const std::string& digits, size_t from = 0, size_t* end = nullpt
 
 // Reads a token of `kind`; any other token is pushed back.
 bool ExpectToken(AirLexer& lexer, int kind) {
-    const AirToken& token = lexer.NextToken();
+    const LexToken& token = lexer.NextToken();
     if (token.kind == kind) return true;
     lexer.PushBack(token);
     return false;
 }
 
 bool ExpectNumber(AirLexer& lexer, int& out) {
-    const AirToken& token = lexer.NextToken();
+    const LexToken& token = lexer.NextToken();
     if (token.kind != kNumber) {
         lexer.PushBack(token);
         return false;
@@ -66,7 +64,7 @@ bool ExpectValue(AirLexer& lexer, int& out) {
 }
 
 bool ExpectWord(AirLexer& lexer, const char* lowerWord) {
-    const AirToken& token = lexer.NextToken();
+    const LexToken& token = lexer.NextToken();
     if (token.kind == kWord && Lower(token.text) == lowerWord) return true;
     lexer.PushBack(token);
     return false;
@@ -86,13 +84,18 @@ constexpr BlendWord kBlendWords[] = {
 }  // namespace
 
 int AnimationSet::ParseLine(const std::string& line) {
-    AirLexer lexer(line);
+    // The lexer reads the line and its terminating NUL from a memory stream.
+    SDL_RWops* stream = SDL_RWFromConstMem(line.c_str(), static_cast<int>(line.size() + 1));
+    if (!stream) return 0;
+    AirLexer lexer;
+    lexer.Attach(stream);
     ParseTokens(lexer);
+    SDL_RWclose(stream);
     return 0;
 }
 
 void AnimationSet::ParseTokens(AirLexer& lexer) {
-    const AirToken& first = lexer.NextToken();
+    const LexToken& first = lexer.NextToken();
     if (first.kind != kWord) {
         if (first.kind == kOpenBracket) return ParseBeginAction(lexer);
         lexer.PushBack(first);
@@ -196,7 +199,7 @@ void AnimationSet::ParseElement(AirLexer& lexer) {
 }
 
 void AnimationSet::ParseFlip(AirLexer& lexer) {
-    const AirToken& token = lexer.NextToken();
+    const LexToken& token = lexer.NextToken();
     if (token.kind != kWord) return lexer.PushBack(token);
     const std::string word = Lower(token.text);
     if (word == "h" || word == "hv" || word == "vh") lineFlipH = 1;
@@ -205,7 +208,7 @@ void AnimationSet::ParseFlip(AirLexer& lexer) {
 
 void AnimationSet::ParseBlend(AirLexer& lexer) {
     lineBlendType = lineBlendDest = lineBlendSrc = 0;
-    const AirToken& token = lexer.NextToken();
+    const LexToken& token = lexer.NextToken();
     if (token.kind != kWord) return lexer.PushBack(token);
     const std::string word = Lower(token.text);
     for (const BlendWord& b : kBlendWords) {

@@ -3,6 +3,7 @@
 
 #include "engine/platform/SpriteArchive.h"
 #include "engine/platform/SpriteEntry.h"
+#include "engine/platform/TextParser.h"
 
 #include <cstdint>
 #include <memory>
@@ -62,16 +63,17 @@ struct AnimAction {
 //                                     written "Clsn2[i]" or "Clsn[i]")
 //   ID = n / G = n                    id and g of the next box line
 //   group, image, x, y, time[, flip[, blend]]   an element
-// Malformed lines are ignored and leave the parse state as it was.
-class AnimationSet {
+// Malformed lines are ignored and leave the parse state as it was. The file is read with
+// TextParser::Load; the section store stays empty.
+class AnimationSet : public TextParser {
 public:
     AnimationSet() = default;
-    virtual ~AnimationSet() = default;
+    ~AnimationSet() override = default;
     AnimationSet(const AnimationSet&) = delete;
     AnimationSet& operator=(const AnimationSet&) = delete;
 
     // One line of the file (without its line end). Always 0: reading never stops early.
-    virtual int ParseLine(const std::string& line);
+    int ParseLine(const std::string& line) override;
 
     // Sets the archive the elements find their sprites in; a different, non-null archive
     // looks every element's sprite up again.

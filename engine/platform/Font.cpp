@@ -34,11 +34,6 @@ uint16_t ToGlyphField(const std::string& text) {
 // cannot overflow.
 constexpr long long kMaxLayoutValue = 1 << 20;
 
-int ToLayoutInt(const char* text) {
-    const long long v = std::strtoll(text, nullptr, 10);
-    return static_cast<int>(std::clamp(v, -kMaxLayoutValue, kMaxLayoutValue));
-}
-
 int AddSaturated(int a, long long b) {
     return static_cast<int>(std::clamp<long long>(a + b, INT_MIN, INT_MAX));
 }
@@ -102,41 +97,28 @@ int Font::LoadFromStream(SDL_RWops* stream) {
     std::copy(picture.surface->format->palette->colors, picture.surface->format->palette->colors + 256,
               savedPalette.begin());
     if (textAt < file.Size()) ReadTextPart(file.Data() + textAt, file.Size() - textAt);
-    sizeW = GetInt("Def", "Size", 0, 0);
-    sizeH = GetInt("Def", "Size", 1, 0);
-    spacingX = GetInt("Def", "Spacing", 0, 0);
-    spacingY = GetInt("Def", "Spacing", 1, 0);
-    offsetX = GetInt("Def", "Offset", 0, 0);
-    offsetY = GetInt("Def", "Offset", 1, 0);
+    sizeW = LayoutValue("Size", 0);
+    sizeH = LayoutValue("Size", 1);
+    spacingX = LayoutValue("Spacing", 0);
+    spacingY = LayoutValue("Spacing", 1);
+    offsetX = LayoutValue("Offset", 0);
+    offsetY = LayoutValue("Offset", 1);
     colors = GetInt("Def", "Colors", 0, 1);
     bank = 0;
     drawable = true;
     return 1;
 }
 
-// Lines end at CR or LF (a pair of them ends one line); ";" starts a comment; the two
-// bytes of a Shift-JIS character stay together.
 void Font::ReadTextPart(const uint8_t* text, size_t size) {
-    std::string line;
-    bool comment = false;
-    for (size_t i = 0; i < size; ++i) {
-        const uint8_t c = text[i];
-        if (IsShiftJisLead(c)) {
-            if (i + 1 >= size) break;
-            if (!comment) line.append(reinterpret_cast<const char*>(text + i), 2);
-            ++i;
-        } else if (c == '\n' || c == '\r') {
-            if (i + 1 < size && (text[i + 1] == '\n' || text[i + 1] == '\r')) ++i;
-            comment = false;
-            if (!line.empty()) ParseLine(line);
-            line.clear();
-        } else if (c == ';') {
-            comment = true;
-        } else if (!comment) {
-            line.push_back(static_cast<char>(c));
-        }
-    }
-    if (!line.empty()) ParseLine(line);
+    SDL_RWops* stream = SDL_RWFromConstMem(text, static_cast<int>(size));
+    if (!stream) return;
+    ReadLines(stream);
+    SDL_RWclose(stream);
+}
+
+int Font::LayoutValue(const char* key, int index) const {
+    const long long v = GetInt("Def", key, index, 0);
+    return static_cast<int>(std::clamp(v, -kMaxLayoutValue, kMaxLayoutValue));
 }
 
 int Font::ParseLine(const std::string& line) {
@@ -146,7 +128,7 @@ int Font::ParseLine(const std::string& line) {
         fixedWidth_ = Fold(GetString("Def", "Type", 0, "")) == "fixed";
         runningX_ = 0;
         // Fixed-width glyphs are laid out by Size w, so it is read before the map too.
-        sizeW = GetInt("Def", "Size", 0, 0);
+        sizeW = LayoutValue("Size", 0);
     } else if (StartsWithCaseless(line, "[Def]")) {
         inMap_ = false;
         section_ = "Def";
@@ -160,12 +142,20 @@ int Font::ParseLine(const std::string& line) {
 
 void Font::ParseMapLine(const std::string& line) {
     if (line.empty()) return;
-    FontLexer lexer(line);
+    SDL_RWops* stream = SDL_RWFromConstMem(line.c_str(), static_cast<int>(line.size() + 1));
+    if (!stream) return;
+    FontLexer lexer;
+    lexer.Attach(stream);
+    ParseGlyph(line, lexer);
+    SDL_RWclose(stream);
+}
+
+void Font::ParseGlyph(const std::string& line, FontLexer& lexer) {
     int character = static_cast<unsigned char>(line[0]);
     // A line that starts with a blank maps that blank; otherwise the first word is the
     // character itself, or its code in hexadecimal.
     if (character != ' ' && character != '\t') {
-        const FontToken& word = lexer.NextToken();
+        const LexToken& word = lexer.NextToken();
         if (word.text.size() > 2 && (word.text.compare(0, 2, "0x") == 0 || word.text.compare(0, 2, "0X") == 0)) {
             char* end = nullptr;
             const long code = std::strtol(word.text.c_str() + 2, &end, 16);
@@ -189,38 +179,31 @@ void Font::ParseMapLine(const std::string& line) {
 
 // A word, "=", then values separated by ","; two commas in a row store an empty value.
 void Font::ParseKeyLine(const std::string& line) {
-    FontLexer lexer(line);
-    const FontToken key = lexer.NextToken();
-    if (key.kind != 7 || lexer.NextToken().kind != 4) return;
+    SDL_RWops* stream = SDL_RWFromConstMem(line.c_str(), static_cast<int>(line.size() + 1));
+    if (!stream) return;
+    FontLexer lexer;
+    lexer.Attach(stream);
+    ParseKey(lexer);
+    SDL_RWclose(stream);
+}
+
+void Font::ParseKey(FontLexer& lexer) {
+    const LexToken key = lexer.NextToken();
+    if (key.kind != kLexWord || lexer.NextToken().kind != kLexEquals) return;
     std::vector<std::string> values;
     bool expectValue = true;
-    for (const FontToken* t = &lexer.NextToken(); t->kind != 6; t = &lexer.NextToken()) {
-        if (t->kind == 2) {
+    for (const LexToken* t = &lexer.NextToken(); t->kind != kLexEnd; t = &lexer.NextToken()) {
+        if (t->kind == kLexComma) {
             if (expectValue) values.emplace_back();
             expectValue = true;
-        } else if (t->kind == 7 && expectValue) {
+        } else if (t->kind == kLexWord && expectValue) {
             values.push_back(t->text);
             expectValue = false;
         } else {
             return;
         }
     }
-    entries[section_ + "@" + key.text] = std::move(values);
-}
-
-int Font::GetInt(const char* section, const char* key, int index, int defaultValue) const {
-    const char* value = GetString(section, key, index, nullptr);
-    return value ? ToLayoutInt(value) : defaultValue;
-}
-
-const char* Font::GetString(const char* section, const char* key, int index,
-                            const char* defaultValue) const {
-    const std::string wanted = Fold(std::string(section) + "@" + key);
-    for (const auto& [name, values] : entries)
-        if (Fold(name) == wanted)
-            return index >= 0 && static_cast<size_t>(index) < values.size() ? values[index].c_str()
-                                                                            : defaultValue;
-    return defaultValue;
+    StoreReplace(StoreKey(section_, key.text), std::move(values));
 }
 
 void Font::SelectBank(int newBank) {

@@ -10,7 +10,9 @@
 // transparent. Positions are in the 320x240 layout centred on the logical screen.
 #pragma once
 
+#include "engine/platform/FontLexer.h"
 #include "engine/platform/SpriteEntry.h"
+#include "engine/platform/TextParser.h"
 
 #include <SDL.h>
 
@@ -26,10 +28,10 @@ struct FontGlyph {
     uint16_t width = 0;
 };
 
-class Font {
+class Font : public TextParser {
 public:
     Font() = default;
-    virtual ~Font();
+    ~Font() override;
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
@@ -39,7 +41,7 @@ public:
     // The same from a stream (read to its end; not closed).
     int LoadFromStream(SDL_RWops* stream);
     // One line of the text part; always 0.
-    virtual int ParseLine(const std::string& line);
+    int ParseLine(const std::string& line) override;
 
     // Selects colour bank `bank`: with n = Colors, the top n palette entries take the
     // picture's own entries 256 - n * (bank + 1) onwards; a bank whose block lies outside
@@ -62,11 +64,6 @@ public:
     const FontGlyph* FindGlyph(unsigned char character) const;
     bool HasPicture() const { return picture.surface != nullptr; }
 
-    // Values stored under "section@key" (later lines replace earlier ones).
-    std::map<std::string, std::vector<std::string>> entries;
-    int GetInt(const char* section, const char* key, int index, int defaultValue) const;
-    const char* GetString(const char* section, const char* key, int index, const char* defaultValue) const;
-
     std::map<int, FontGlyph> glyphs;
     SpriteEntry picture;  // owns its surface
     std::array<SDL_Color, 256> savedPalette{};
@@ -80,8 +77,11 @@ public:
 private:
     void Reset();
     void ReadTextPart(const uint8_t* text, size_t size);
+    int LayoutValue(const char* key, int index) const;
     void ParseMapLine(const std::string& line);
+    void ParseGlyph(const std::string& line, FontLexer& lexer);
     void ParseKeyLine(const std::string& line);
+    void ParseKey(FontLexer& lexer);
     int Draw(int startX, int y, const char* text);
     int Advance(unsigned char character) const;
 

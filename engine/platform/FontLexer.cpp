@@ -3,36 +3,35 @@
 
 #include "compat/ShiftJis.h"
 
+#include <string>
+
 namespace {
 
 constexpr size_t kMaxTokenChars = 4095;
 
-bool IsBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 }  // namespace
 
-const FontToken& FontLexer::NextToken() {
-    const size_t end = line_.find('\0') == std::string::npos ? line_.size() : line_.find('\0');
-    while (pos_ < end && IsBlank(static_cast<unsigned char>(line_[pos_]))) ++pos_;
-    current_.text.clear();
-    if (pos_ >= end) {
-        current_.kind = 6;
-        return current_;
+LexToken& FontLexer::ScanToken() {
+    SkipBlanks();
+    int c = GetChar();
+    if (c == 0) {
+        current.Set(std::string(), kLexEnd);
+        return current;
     }
-    const char c = line_[pos_];
     if (c == ',' || c == '=') {
-        current_.kind = c == ',' ? 2 : 4;
-        current_.text.assign(1, c);
-        ++pos_;
-        return current_;
+        current.Set(std::string(1, static_cast<char>(c)), c == ',' ? kLexComma : kLexEquals);
+        return current;
     }
-    current_.kind = 7;
-    while (pos_ < end) {
-        const unsigned char b = static_cast<unsigned char>(line_[pos_]);
-        if (IsBlank(b) || b == ',') break;
-        const size_t width = IsShiftJisLead(b) && pos_ + 1 < end ? 2 : 1;
-        if (current_.text.size() + width <= kMaxTokenChars) current_.text.append(line_, pos_, width);
-        pos_ += width;
+    std::string text;
+    for (; c != 0 && !IsSpace(c) && c != ','; c = GetChar()) {
+        const bool pair = IsShiftJisLead(static_cast<unsigned char>(c));
+        const int trail = pair ? GetChar() : 0;
+        if (text.size() < kMaxTokenChars) text.push_back(static_cast<char>(c));
+        if (!pair) continue;
+        if (trail == 0) break;  // a lead byte at the end of the line stands alone
+        if (text.size() < kMaxTokenChars) text.push_back(static_cast<char>(trail));
     }
-    return current_;
+    UngetChar(c);
+    current.Set(std::move(text), kLexWord);
+    return current;
 }

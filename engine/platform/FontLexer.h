@@ -7,21 +7,10 @@
 // keeps at most 4095 characters.
 #pragma once
 
-#include <string>
+#include "engine/platform/Lexer.h"
 
-struct FontToken {
-    int kind = 11;
-    std::string text;
-};
-
-class FontLexer {
+class FontLexer : public Lexer {
 public:
-    explicit FontLexer(const std::string& line) : line_(line) {}
-
-    const FontToken& NextToken();
-
-private:
-    const std::string& line_;
-    size_t pos_ = 0;
-    FontToken current_;
+    LexToken& ScanToken() override;
+    bool IsDigit(int c) const override { return IsDigitOrPoint(c); }
 };

@@ -4,6 +4,7 @@
 #include "tests/support/AnimationFileWriter.h"
 #include "tests/support/PcxWriter.h"
 #include "tests/support/SpriteArchiveWriter.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,20 @@ TEST(AnimationSetTest, HostileLinesStayBounded) {
     EXPECT_EQ(elements[0]->image, INT_MAX);
     EXPECT_EQ(elements[1]->endTick, INT_MAX);
     EXPECT_EQ(elements[2]->endTick, INT_MAX);  // running time saturates
+}
+
+TEST(AnimationSetTest, LoadReadsAFileWithCommentsAndLineEnds) {
+    TempDir dir;
+    const std::string path = dir.Write(
+        "kfm.air", "; standing\r\n[Begin Action 000] ; comment\r\nClsn2Default: 1\r\n"
+                   "  Clsn2[0] = -10,-60, 10,0\n\n0,0, 0,0, 7\r0,1, 0,0, 7 ;, H\n[Begin Action 5]\n5,0,0,0,-1");
+    AnimationSet set;
+    EXPECT_EQ(set.Load(path), 0);
+    EXPECT_EQ(Describe(set),
+              "[0 loop 0] 0,0 @0,0 t7 c2(-10,-60,10,0) 0,1 @0,0 t14 c2(-10,-60,10,0)\n[5 loop 0] 5,0 @0,0 t65535\n");
+    AnimationSet missing;
+    EXPECT_EQ(missing.Load(dir.Path() + "none.air"), 0);
+    EXPECT_FALSE(missing.HasAction(0));
 }
 
 TEST(AnimationSetTest, FindActionTakesTheFirstOfANumber) {

@@ -9,6 +9,7 @@
 #include "engine/platform/Renderer_local.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -93,6 +94,32 @@ inline void Put(uint16_t* p, uint8_t i, const RendererGlobals& g) {
     *p = c;
 }
 
+// The unscaled copy, the most common span of all: eight texels at a time, so a run of
+// opaque or of transparent texels costs one test per eight pixels.
+inline bool HasZeroByte(uint64_t w) { return ((w - 0x0101010101010101ULL) & ~w & 0x8080808080808080ULL) != 0; }
+
+template <bool Masked>
+void CopyRun(uint16_t* __restrict dst, const uint8_t* __restrict texel, int count, const uint16_t* __restrict cache) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, texel + i, sizeof word);
+        if (Masked && word == 0) continue;
+        if (!Masked || !HasZeroByte(word)) {
+            for (int k = 0; k < 8; ++k) dst[i + k] = cache[texel[i + k]];
+            continue;
+        }
+        for (int k = 0; k < 8; ++k) {  // a block at an edge: select without branching
+            const uint8_t index = texel[i + k];
+            const uint16_t opaque = static_cast<uint16_t>(-static_cast<int>(index != 0));
+            dst[i + k] = static_cast<uint16_t>((cache[index] & opaque) | (dst[i + k] & ~opaque));
+        }
+    }
+    for (; i < count; ++i) {
+        if (!Masked || texel[i] != 0) dst[i] = cache[texel[i]];
+    }
+}
+
 inline int ClampTo(int value, int max) { return value < 0 ? 0 : (value > max ? max : value); }
 
 template <int Mode, bool Masked, bool Tint>
@@ -104,6 +131,21 @@ void PlotSpan(uint16_t* dst, int count, int32_t u, int32_t du, int32_t v, int32_
     }
     if (dv == 0) {  // the usual case: one source row per target row
         const uint8_t* row = s.pixels + ClampTo(v >> 16, s.maxV) * s.pitch;
+        const long long uLast = u + static_cast<long long>(count - 1) * du;
+        if (u >= 0 && uLast >= 0 && (u >> 16) <= s.maxU && (uLast >> 16) <= s.maxU) {
+            // u moves linearly, so both ends inside means every pixel is: no clamping.
+            if (du == 65536) {
+                if (Mode == kBlendCopy && !Tint) {
+                    CopyRun<Masked>(dst, row + (u >> 16), count, g.paletteCache);
+                    return;
+                }
+                const uint8_t* texel = row + (u >> 16);
+                for (int i = 0; i < count; ++i) Put<Mode, Masked, Tint>(dst + i, texel[i], g);
+            } else {
+                for (int i = 0; i < count; ++i, u += du) Put<Mode, Masked, Tint>(dst + i, row[u >> 16], g);
+            }
+            return;
+        }
         for (int i = 0; i < count; ++i, u += du) Put<Mode, Masked, Tint>(dst + i, row[ClampTo(u >> 16, s.maxU)], g);
         return;
     }

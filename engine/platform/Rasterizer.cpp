@@ -30,8 +30,7 @@ private:
     SDL_Surface* surface_;
 };
 
-uint16_t* TargetRow(int row) {
-    SDL_Surface* t = Renderer().target;
+uint16_t* TargetRow(const SDL_Surface* t, int row) {
     return reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(t->pixels) + row * t->pitch);
 }
 
@@ -55,7 +54,9 @@ void QuadRasterizer::Fill(int x0, int y0, int x1, int y1, int x2, int y2, int x3
                           int v1, int u2, int v2, int u3, int v3) {
     const int xy[8] = {x0, y0, x1, y1, x2, y2, x3, y3};
     const int uv[8] = {u0, v0, u1, v1, u2, v2, u3, v3};
-    if (!std::all_of(xy, xy + 8, WithinStepRange) || !std::all_of(uv, uv + 8, WithinStepRange)) return;
+    for (int i = 0; i < 8; ++i) {
+        if (!WithinStepRange(xy[i]) || !WithinStepRange(uv[i])) return;
+    }
     const ClipBox clip = CurrentClip();
     if (clip.left > clip.right || clip.top > clip.bottom || IsOutside(xy, clip)) return;
     Setup(xy, uv, clip);
@@ -65,8 +66,13 @@ void QuadRasterizer::Fill(int x0, int y0, int x1, int y1, int x2, int y2, int x3
         SkipRows(right_, static_cast<long long>(clip.top) - row);
         row = clip.top;
     }
+    const SpanFunction span = GetActiveSpan();  // state cannot change during a fill
+    const SpanSource source = CurrentSpanSource();
+    const SDL_Surface* target = Renderer().target;
+    uint8_t* rows = static_cast<uint8_t*>(target->pixels);
+    const int pitch = target->pitch;
     for (; row <= lastRow_; ++row) {
-        FillRow(row, clip);
+        FillRow(reinterpret_cast<uint16_t*>(rows + row * pitch), clip, span, source);
         StepEdges();
     }
 }
@@ -157,7 +163,7 @@ int QuadRasterizer::NextEdge(Edge& e) {
     return 0;
 }
 
-void QuadRasterizer::StepEdge(Edge& e) {
+inline void QuadRasterizer::StepEdge(Edge& e) {
     if (e.lines <= 0) return;
     if (--e.lines > 0) {
         e.x += e.dx;
@@ -169,7 +175,7 @@ void QuadRasterizer::StepEdge(Edge& e) {
     NextEdge(e);
 }
 
-void QuadRasterizer::StepEdges() {
+inline void QuadRasterizer::StepEdges() {
     StepEdge(left_);
     StepEdge(right_);
 }
@@ -190,12 +196,24 @@ void QuadRasterizer::SkipRows(Edge& e, long long rows) {
     }
 }
 
-void QuadRasterizer::FillRow(int row, const ClipBox& clip) {
+// Rows of a sprite mostly repeat the last row's division; it is kept and reused.
+inline int32_t QuadRasterizer::StepDivide(int32_t numerator, int width, StepCache& cache) {
+    if (numerator == 0) return 0;
+    if (numerator != cache.numerator || width != cache.width) {
+        cache.numerator = numerator;
+        cache.width = width;
+        cache.step = numerator / width;
+    }
+    return cache.step;
+}
+
+inline void QuadRasterizer::FillRow(uint16_t* targetRow, const ClipBox& clip, SpanFunction span,
+                                    const SpanSource& source) {
     const int xL = left_.x >> 16, xR = right_.x >> 16;
     if (xR < xL) return;
     const int width = xR == xL ? 1 : xR - xL;
-    const int32_t du = (right_.u - left_.u) / width;
-    const int32_t dv = (right_.v - left_.v) / width;
+    const int32_t du = StepDivide(right_.u - left_.u, width, uStep_);
+    const int32_t dv = StepDivide(right_.v - left_.v, width, vStep_);
     int start = xL;
     int32_t u = left_.u, v = left_.v;
     if (xL < clip.left) {
@@ -206,7 +224,7 @@ void QuadRasterizer::FillRow(int row, const ClipBox& clip) {
     }
     const int end = std::min(xR, clip.right + 1);
     if (end <= start) return;
-    GetActiveSpan()(TargetRow(row) + start, end - start, u, du, v, dv, CurrentSpanSource());
+    span(targetRow + start, end - start, u, du, v, dv, source);
 }
 
 void QuadRasterizer::Plot(int x, int y, int u, int v) {
@@ -287,7 +305,7 @@ void FillRect(int x, int y, int w, int h) {
     const SpanFunction span = GetActiveSpan();
     const SpanSource src = CurrentSpanSource();
     for (int row = static_cast<int>(top); row <= bottom; ++row) {
-        span(TargetRow(row) + left, static_cast<int>(right - left + 1), 0, 0, 0, 0, src);
+        span(TargetRow(Renderer().target, row) + left, static_cast<int>(right - left + 1), 0, 0, 0, 0, src);
     }
 }
 

@@ -7,6 +7,8 @@
 // rectangle and the target surface.
 #pragma once
 
+#include "engine/platform/BlendPlot.h"
+
 #include <cstdint>
 
 class QuadRasterizer {
@@ -57,9 +59,17 @@ private:
     void StepEdges();
     static void StepEdge(Edge& edge);
     static void SkipRows(Edge& edge, long long rows);
-    void FillRow(int row, const ClipBox& clip);
+    void FillRow(uint16_t* targetRow, const ClipBox& clip, SpanFunction span, const SpanSource& source);
+
+    struct StepCache {
+        int32_t numerator = 0;
+        int width = 0;
+        int32_t step = 0;
+    };
+    static int32_t StepDivide(int32_t numerator, int width, StepCache& cache);
 
     Vertex vertex_[4] = {};
+    StepCache uStep_, vStep_;
     const Vertex* sorted_[4] = {};  // top T, second A, third B, bottom Z
     Edge left_, right_;
     int firstRow_ = 0, lastRow_ = -1;

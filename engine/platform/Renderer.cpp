@@ -5,9 +5,13 @@
 
 #include <algorithm>
 
+namespace renderer_detail {
+RendererGlobals globals;
+}
+
 namespace {
 
-RendererGlobals globals;
+using renderer_detail::globals;
 uint32_t paletteVersion = 0;  // bumped by every SetSpritePalette
 
 // Products of an 8-bit channel and an expanded weight stay far inside an int.
@@ -49,8 +53,6 @@ bool IsPaletteSurface(const SDL_Surface* surface) {
 }
 
 }  // namespace
-
-RendererGlobals& Renderer() { return globals; }
 
 int ActivePlotEntry() {
     const int mode = globals.state.blendMode;

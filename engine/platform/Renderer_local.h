@@ -29,7 +29,12 @@ struct RendererGlobals {
     Matrix3 viewMatrix;
 };
 
-RendererGlobals& Renderer();
+namespace renderer_detail {
+extern RendererGlobals globals;  // defined in Renderer.cpp; reach it through Renderer()
+}
+
+// The renderer's state (inline: plot functions read it for every span).
+inline RendererGlobals& Renderer() { return renderer_detail::globals; }
 
 // 565 packing and unpacking, identical to SDL_MapRGB and SDL_GetRGB on a 565 surface.
 inline uint16_t Pack565(int r, int g, int b) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 class RendererTest : public ::testing::Test {
@@ -189,6 +191,61 @@ TEST_F(RendererTest, ResetGivesTheStartState) {
     EXPECT_STREQ(GetBlitEntry(8).name, "BlitPlotCopyMasked");
     EXPECT_EQ(GetActivePlot(), GetBlitEntry(8).plot);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(GetViewMatrix().m[i], (i % 4 == 0) ? 1.0f : 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Every mode, masked or not, tinted or not: a quad's spans give exactly what plotting
+// each pixel gives, unscaled (the fast paths) and scaled (the general path).
+TEST(BlendSpanTest, SpansMatchPixelPlotsInEveryMode) {
+    SurfacePtr sprite = MakeSprite8(21, 3);
+    uint32_t seed = 12345;
+    for (int v = 0; v < 3; ++v) {
+        for (int u = 0; u < 21; ++u) {
+            seed = seed * 1103515245u + 12345u;
+            const uint8_t index = (seed >> 16) % 3 == 0 ? 0 : static_cast<uint8_t>(seed >> 8);
+            SetIndex(sprite.get(), u, v, index);
+        }
+    }
+    SurfacePtr quad = MakeTarget565(42, 6), points = MakeTarget565(42, 6);
+    CreateRasterizer();
+    for (int entry = 0; entry < 16; ++entry) {
+        for (int tinted = 0; tinted < 2; ++tinted) {
+            for (int scale = 1; scale <= 2; ++scale) {
+                SCOPED_TRACE(testing::Message() << "entry " << entry << " tinted " << tinted << " scale " << scale);
+                const auto draw = [&](SDL_Surface* t, bool asQuad) {
+                    for (int y = 0; y < 6; ++y) {
+                        for (int x = 0; x < 42; ++x) {
+                            const uint16_t c = static_cast<uint16_t>(x * 1500 + y * 7919);
+                            std::memcpy(static_cast<uint8_t*>(t->pixels) + y * t->pitch + x * 2, &c, 2);
+                        }
+                    }
+                    SetTargetSurface(t);
+                    ResetRenderer();
+                    SetTintColor(40, 200, 90);
+                    SetTintWeights(tinted ? 150 : 255, tinted ? 100 : 0);
+                    SetSourceSprite(sprite.get());
+                    SetBlendMode(entry % 8, 170, entry % 8 < 4 ? 90 : 0x50A0F0);
+                    SetMaskMode(entry >= 8);
+                    const float w = 21.0f * scale, h = 3.0f * scale;
+                    if (asQuad) {
+                        DrawTexturedQuad(0, 0, w, 0, w, h, 0, h, 0, 0, 21, 0, 21, 3, 0, 3);
+                        return;
+                    }
+                    for (int y = 0; y < h; ++y) {
+                        for (int x = 0; x < w; ++x) DrawPoint(x, y, x / scale, y / scale);
+                    }
+                };
+                draw(quad.get(), true);
+                draw(points.get(), false);
+                ASSERT_EQ(Pixels565(quad.get()), Pixels565(points.get()));
+            }
+        }
+    }
+    FreeRasterizer();
+    SetTargetSurface(nullptr);
 }
 
 }  // namespace

@@ -26,8 +26,9 @@ float ShakePi() {
 }  // namespace
 
 int Camera::Update(int) {
-    const float tx = static_cast<float>(GetScreenWidth() / 2 - SaturatingTrunc(x));
-    float ty = static_cast<float>(-SaturatingTrunc(y));
+    // Wide arithmetic: a position from data may truncate to the end of the int range.
+    const float tx = static_cast<float>(static_cast<long long>(GetScreenWidth() / 2) - SaturatingTrunc(x));
+    float ty = static_cast<float>(-static_cast<long long>(SaturatingTrunc(y)));
     if (shakeTick < shakeTime) {
         const float angle = (static_cast<float>(shakeTick) * shakeFrequency + shakePhase) * ShakePi() / 180.0f;
         shakeOffset = static_cast<float>(std::sin(static_cast<double>(angle))) * shakeAmplitude;

@@ -12,7 +12,14 @@ TEST(CameraTest, ViewTranslatesByWholePixels) {
     const struct {
         float x, y;
         float tx, ty;
-    } cases[] = {{0, 0, 160, 0}, {10.7f, 0, 150, 0}, {-10.7f, 0, 170, 0}, {0, 3.9f, 160, -3}, {1e30f, 0, 160 - 2147483647.0f, 0}};
+    } cases[] = {
+        {0, 0, 160, 0},
+        {10.7f, 0, 150, 0},
+        {-10.7f, 0, 170, 0},
+        {0, 3.9f, 160, -3},
+        {1e30f, 0, 160 - 2147483647.0f, 0},  // saturates instead of overflowing
+        {-1e30f, -1e30f, 2147483808.0f, 2147483648.0f},
+    };
     Camera& camera = GetCamera();
     for (const auto& c : cases) {
         ResetCamera();

@@ -123,27 +123,19 @@ void CopyRun(uint16_t* __restrict dst, const uint8_t* __restrict texel, int coun
 inline int ClampTo(int value, int max) { return value < 0 ? 0 : (value > max ? max : value); }
 
 template <int Mode, bool Masked, bool Tint>
-void PlotSpan(uint16_t* dst, int count, int32_t u, int32_t du, int32_t v, int32_t dv, const SpanSource& s) {
+__attribute__((noinline)) void PlotSpanGeneral(uint16_t* dst, int count, int32_t u, int32_t du, int32_t v,
+                                               int32_t dv, const SpanSource& s) {
     const RendererGlobals& g = Renderer();
     if (!kReadsSource<Mode, Masked> || !s.pixels) {
         for (int i = 0; i < count; ++i) Put<Mode, Masked, Tint>(dst + i, 0, g);
         return;
     }
-    if (dv == 0) {  // the usual case: one source row per target row
+    if (dv == 0) {  // one source row per target row
         const uint8_t* row = s.pixels + ClampTo(v >> 16, s.maxV) * s.pitch;
         const long long uLast = u + static_cast<long long>(count - 1) * du;
         if (u >= 0 && uLast >= 0 && (u >> 16) <= s.maxU && (uLast >> 16) <= s.maxU) {
             // u moves linearly, so both ends inside means every pixel is: no clamping.
-            if (du == 65536) {
-                if (Mode == kBlendCopy && !Tint) {
-                    CopyRun<Masked>(dst, row + (u >> 16), count, g.paletteCache);
-                    return;
-                }
-                const uint8_t* texel = row + (u >> 16);
-                for (int i = 0; i < count; ++i) Put<Mode, Masked, Tint>(dst + i, texel[i], g);
-            } else {
-                for (int i = 0; i < count; ++i, u += du) Put<Mode, Masked, Tint>(dst + i, row[u >> 16], g);
-            }
+            for (int i = 0; i < count; ++i, u += du) Put<Mode, Masked, Tint>(dst + i, row[u >> 16], g);
             return;
         }
         for (int i = 0; i < count; ++i, u += du) Put<Mode, Masked, Tint>(dst + i, row[ClampTo(u >> 16, s.maxU)], g);
@@ -153,6 +145,20 @@ void PlotSpan(uint16_t* dst, int count, int32_t u, int32_t du, int32_t v, int32_
         const uint8_t index = s.pixels[ClampTo(v >> 16, s.maxV) * s.pitch + ClampTo(u >> 16, s.maxU)];
         Put<Mode, Masked, Tint>(dst + i, index, g);
     }
+}
+
+// The span entry: an unscaled, untinted copy that stays inside the source row (the most
+// common span of all) goes straight to CopyRun; everything else to the general form.
+template <int Mode, bool Masked, bool Tint>
+void PlotSpan(uint16_t* dst, int count, int32_t u, int32_t du, int32_t v, int32_t dv, const SpanSource& s) {
+    if (Mode == kBlendCopy && !Tint && du == 65536 && dv == 0 && s.pixels && u >= 0 && v >= 0) {
+        const int first = u >> 16, row = v >> 16;
+        if (row <= s.maxV && first + count - 1 <= s.maxU) {
+            CopyRun<Masked>(dst, s.pixels + row * s.pitch + first, count, Renderer().paletteCache);
+            return;
+        }
+    }
+    PlotSpanGeneral<Mode, Masked, Tint>(dst, count, u, du, v, dv, s);
 }
 
 template <int Mode, bool Masked>

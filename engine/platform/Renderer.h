@@ -48,7 +48,8 @@ void ResetRenderer();
 
 // Mode 0..7 (any other value draws as Copy); destination weight; the third argument is
 // both the source weight (modes 0..3) and the colour 0xRRGGBB (modes 4..7, top byte
-// ignored). Weights are clamped to 0..256 for the packed modes (Copy, Add, the tint).
+// ignored). Weights are clamped to 0..256 for the packed modes (Copy, Add, the tint)
+// and to +-2^20 for the expanded ones, so no product can overflow.
 void SetBlendMode(int mode, int destWeight, uint32_t srcWeightOrColour);
 
 // With the mask on, source pixels with palette index 0 are not written.

@@ -2,6 +2,7 @@
 #include "engine/platform/Video.h"
 
 #include "compat/OsStream.h"
+#include "engine/platform/ConfigFile.h"
 #include "engine/platform/Rasterizer.h"
 #include "engine/platform/Renderer.h"
 #include "engine/platform/Scalers.h"
@@ -86,7 +87,17 @@ SDL_Surface* SetMode(Uint32 flags) {
 
 }  // namespace
 
-VideoSettings ReadVideoSettings() { return VideoSettings{}; }
+VideoSettings ReadVideoSettings() {
+    const ConfigFile& config = GetConfig();
+    VideoSettings s;
+    s.fullScreen = config.GetInt("Video Linux", "FullScreen", 0, 0) != 0;
+    s.width = config.GetInt("Video Linux", "Width", 0, 320);
+    s.height = config.GetInt("Video Linux", "Height", 0, 240);
+    s.stretch = config.GetInt("Video Linux", "Stretch", 0, 1) != 0;
+    s.doubleRes = config.GetInt("Video Linux", "DoubleRes", 0, 0);
+    s.blitMode = config.GetString("Video Linux", "BlitMode", 0, "PageFlip");
+    return s;
+}
 
 VideoLayout ComputeVideoLayout(const VideoSettings& s) {
     VideoLayout l{};

@@ -22,7 +22,7 @@ struct VideoSettings {
     std::string blitMode = "PageFlip";  // BlitMode: exactly "PageFlip" double-buffers
 };
 
-// The settings of the configuration (the defaults while it has none).
+// The settings of the configuration's section "Video Linux" (defaults for absent keys).
 VideoSettings ReadVideoSettings();
 
 struct VideoLayout {

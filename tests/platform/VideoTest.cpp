@@ -2,6 +2,7 @@
 #include "engine/platform/Video.h"
 
 #include "compat/OsStream.h"
+#include "engine/platform/ConfigFile.h"
 #include "engine/platform/Rasterizer.h"
 #include "engine/platform/Renderer.h"
 #include "tests/support/Surfaces.h"
@@ -165,6 +166,25 @@ TEST_F(VideoTest, ToggleTwiceReturnsToTheSameWindow) {
     RenderState s;
     SaveRenderState(s);
     EXPECT_EQ(s.clipLeft, 10) << "the renderer state stays";
+}
+
+TEST_F(VideoTest, WindowFollowsTheConfiguration) {
+    TempDir dir;
+    const std::string path = dir.Write("kelto.cfg",
+                                       "[Video Linux]\nWidth = 800\nHeight = 241\nStretch = 0\n"
+                                       "BlitMode = pageflip\nDoubleRes = 3\n");
+    ResetConfig();
+    GetConfig().Load(path);
+    const VideoSettings s = ReadVideoSettings();
+    EXPECT_EQ(s.width, 800);
+    EXPECT_FALSE(s.stretch);
+    EXPECT_EQ(s.doubleRes, 3);
+    EXPECT_EQ(s.blitMode, "pageflip");
+    ASSERT_TRUE(InitVideo());
+    EXPECT_EQ(GetWindowSurface()->w, 1280);
+    EXPECT_EQ(GetWindowSurface()->h, 480);
+    EXPECT_EQ(GetScreenWidth(), 1280);
+    ResetConfig();
 }
 
 }  // namespace

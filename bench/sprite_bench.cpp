@@ -1,4 +1,7 @@
-// Sprite archive loading against bare SDL_image decoding of the same pictures.
+// Sprite archive loading against bare SDL_image decoding of the same pictures, and
+// drawing a character's sprites.
+#include "engine/platform/Rasterizer.h"
+#include "engine/platform/Renderer.h"
 #include "engine/platform/SpriteArchive.h"
 
 #include "tests/support/PcxWriter.h"
@@ -78,5 +81,47 @@ void BM_ReadSpriteArchive(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * f.archive.size());
 }
 BENCHMARK(BM_ReadSpriteArchive)->Unit(benchmark::kMillisecond);
+
+// 100 sprites of a character drawn per frame through DrawTransformed onto a 320x240
+// 565 target, each under a different local transform.
+void BM_DrawTransformed100Sprites(benchmark::State& state) {
+    SDL_Surface* target = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 16, 0xF800, 0x07E0, 0x001F, 0);
+    SetTargetSurface(target);
+    ResetRenderer();
+    CreateRasterizer();
+    SffArchive file;
+    for (int i = 0; i < 10; ++i) {
+        SffSprite s;
+        s.group = 0;
+        s.image = i;
+        s.axisX = 32;
+        s.axisY = 90;
+        s.samePalette = i > 0;
+        s.pcx = WritePcx(CharacterPicture(i));
+        file.sprites.push_back(std::move(s));
+    }
+    const std::string bytes = WriteSpriteArchive(file);
+    SpriteArchive archive;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    archive.Read(rw, true);
+    SDL_RWclose(rw);
+    std::vector<Matrix3> locals(100);
+    for (int i = 0; i < 100; ++i) {
+        Vec3 scale, place;
+        locals[i].SetRotateScaleTranslate(0.0f, scale.Set(i % 2 ? -1.0f : 1.0f, 1.0f, 1.0f),
+                                          place.Set(static_cast<float>(30 + (i * 37) % 260), static_cast<float>(100 + (i * 13) % 140), 1.0f));
+    }
+    for (auto _ : state) {
+        ClearSourceSprite();
+        for (int i = 0; i < 100; ++i) archive.Find(0, i % 10)->DrawTransformed(locals[i]);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 100);
+    archive.Clear();
+    FreeRasterizer();
+    SetTargetSurface(nullptr);
+    SDL_FreeSurface(target);
+}
+BENCHMARK(BM_DrawTransformed100Sprites)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

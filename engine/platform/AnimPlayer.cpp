@@ -136,3 +136,25 @@ int AnimPlayer::GroupNumber() const {
     const AnimElement* e = Displayed();
     return e ? e->group : -1;
 }
+
+void AnimPlayer::DrawAt(float x, float y) const {
+    const AnimElement* e = Displayed();
+    if (!e || !e->sprite) return;
+    e->ApplyBlend();
+    SpriteEntry& sprite = *e->sprite;
+    sprite.flipH = e->flipH;
+    sprite.flipV = e->flipV;
+    const float sx = e->flipH ? -1.0f : 1.0f;
+    const float sy = e->flipV ? -1.0f : 1.0f;
+    sprite.DrawAt(x - sx * static_cast<float>(e->offsetX), y + sy * static_cast<float>(e->offsetY));
+    sprite.flipH = 0;
+    sprite.flipV = 0;
+}
+
+void AnimPlayer::DrawTransformed(const Matrix3& matrix) const {
+    if (!action || currentElement < 0 || currentElement >= Count()) return;
+    const AnimElement* e = Displayed();
+    if (!e) return;
+    const SpriteEntry* sprite = altSprites ? altSprites->Find(e->group, e->image) : e->sprite;
+    if (sprite) sprite->DrawTransformed(matrix);
+}

@@ -32,6 +32,14 @@ struct AnimPlayer {
     void Tick();
     void SyncDisplayedElement() { displayedElement = currentElement; }
 
+    // Draws the displayed element's own sprite with its blend and flips at (x, y), x
+    // measured from the screen centre: x - offsetX and y + offsetY, each offset mirrored
+    // by its flip. Nothing without an action or a sprite.
+    void DrawAt(float x, float y) const;
+    // Draws the displayed element through the view times `matrix`, with the sprite of
+    // its numbers from `altSprites` when that is set.
+    void DrawTransformed(const Matrix3& matrix) const;
+
     // The action's number; -1 without an action.
     int ActionNumber() const;
     int AnimTime() const { return animTime; }

@@ -2,6 +2,7 @@
 #include "engine/platform/AnimationSet.h"
 
 #include "engine/platform/AirLexer.h"
+#include "engine/platform/Renderer.h"
 
 #include <algorithm>
 #include <climits>
@@ -68,6 +69,21 @@ bool ExpectWord(AirLexer& lexer, const char* lowerWord) {
     if (token.kind == kWord && Lower(token.text) == lowerWord) return true;
     lexer.PushBack(token);
     return false;
+}
+
+// The four corners of every box: (left, top), (right, top), (right, bottom), (left, bottom).
+std::vector<Vec3> BuildCorners(const std::vector<ClsnBox>& boxes) {
+    std::vector<Vec3> corners;
+    corners.reserve(boxes.size() * 4);
+    for (const ClsnBox& b : boxes) {
+        const float l = static_cast<float>(b.left), t = static_cast<float>(b.top);
+        const float r = static_cast<float>(b.right), btm = static_cast<float>(b.bottom);
+        corners.push_back({l, t, 1.0f});
+        corners.push_back({r, t, 1.0f});
+        corners.push_back({r, btm, 1.0f});
+        corners.push_back({l, btm, 1.0f});
+    }
+    return corners;
 }
 
 struct BlendWord {
@@ -248,8 +264,10 @@ void AnimationSet::BuildElement(const int values[5]) {
     e->sprite = sprites ? sprites->Find(e->group, e->image) : nullptr;
     e->clsn1 = clsn1List;
     e->clsn2 = clsn2List;
-    e->clsn1CornerCount = static_cast<uint8_t>(e->clsn1.size() * 4);
-    e->clsn2CornerCount = static_cast<uint8_t>(e->clsn2.size() * 4);
+    e->clsn1Corners = BuildCorners(e->clsn1);
+    e->clsn2Corners = BuildCorners(e->clsn2);
+    e->clsn1CornerCount = static_cast<uint8_t>(e->clsn1Corners.size());
+    e->clsn2CornerCount = static_cast<uint8_t>(e->clsn2Corners.size());
     currentAction->elements.push_back(std::move(e));
     ++elementCount;
 }
@@ -265,4 +283,19 @@ void AnimationSet::SetSpriteArchive(SpriteArchive* archive) {
 AnimAction* AnimationSet::FindAction(int n) const {
     const auto it = firstByNumber_.find(n);
     return it == firstByNumber_.end() ? nullptr : it->second;
+}
+
+void AnimElement::ApplyBlend() const { SetBlendMode(blendType, blendDest, blendSrc); }
+
+void AnimElement::DrawTransformed(const Matrix3& matrix) const {
+    if (sprite) sprite->DrawTransformed(matrix);
+}
+
+void AnimElement::DrawWithMatrix(const Matrix3& matrix) const {
+    if (sprite) sprite->DrawWithMatrix(matrix);
+}
+
+void AnimElement::DrawFrom(SpriteArchive* archive, const Matrix3& matrix) const {
+    const SpriteEntry* s = archive ? archive->Find(group, image) : sprite;
+    if (s) s->DrawTransformed(matrix);
 }

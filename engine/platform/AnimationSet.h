@@ -4,6 +4,7 @@
 #include "engine/platform/SpriteArchive.h"
 #include "engine/platform/SpriteEntry.h"
 #include "engine/platform/TextParser.h"
+#include "engine/platform/Vec3.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,6 +46,20 @@ struct AnimElement {
     uint8_t clsn1CornerCount = 0;  // 4 per box
     uint8_t clsn2CornerCount = 0;
     SpriteEntry* sprite = nullptr;  // found in the set's archive; not owned
+    // The corners of every box, four per box in box order: (left, top, 1),
+    // (right, top, 1), (right, bottom, 1), (left, bottom, 1); what hit detection tests.
+    std::vector<Vec3> clsn1Corners;
+    std::vector<Vec3> clsn2Corners;
+
+    // Selects the element's blend mode and weights in the renderer.
+    void ApplyBlend() const;
+    // The element's sprite through the view times `matrix`; nothing without a sprite.
+    void DrawTransformed(const Matrix3& matrix) const;
+    // The element's sprite through `matrix` alone; nothing without a sprite.
+    void DrawWithMatrix(const Matrix3& matrix) const;
+    // With an archive, its sprite of the element's numbers, else the element's own,
+    // drawn with DrawTransformed; nothing when there is none.
+    void DrawFrom(SpriteArchive* archive, const Matrix3& matrix) const;
 };
 
 struct AnimAction {

@@ -50,7 +50,7 @@ bool ReadStream(SDL_RWops* stream, std::string& out) {
 }
 
 void SetPaletteEntries(SDL_Surface* surface, const SDL_Color* colours, int first, int count) {
-    SDL_SetColors(surface, const_cast<SDL_Color*>(colours), first, count);
+    SetSpritePalette(surface, colours, first, count);
 }
 
 }  // namespace
@@ -209,7 +209,7 @@ void Font::ParseKey(FontLexer& lexer) {
 void Font::SelectBank(int newBank) {
     if (newBank == bank) return;
     bank = newBank;
-    ClearSourceSprite();
+    SetSourceSprite(nullptr);
     const long long n = colors;
     const long long start = 256 - n * (static_cast<long long>(newBank) + 1);
     if (start < 0 || start > 255) {

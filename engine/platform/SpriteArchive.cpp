@@ -37,14 +37,32 @@ public:
 
 private:
     bool ReadAll();
+    bool ViewMemoryStream();
     SDL_RWops* stream_;
     long base_ = 0;
     uint64_t size_ = 0;
     bool inMemory_ = true;
     std::string bytes_;
+    const uint8_t* view_ = nullptr;  // the bytes of a memory stream, read in place
 };
 
+// A stream over memory (SDL_RWFromMem or SDL_RWFromConstMem) is read in place.
+bool ArchiveBytes::ViewMemoryStream() {
+    static const char probeByte = 0;
+    SDL_RWops* probe = SDL_RWFromConstMem(&probeByte, 1);
+    if (!probe) return false;
+    const bool isMemory = stream_->read == probe->read && stream_->seek == probe->seek;
+    SDL_RWclose(probe);
+    if (!isMemory) return false;
+    const auto& mem = stream_->hidden.mem;
+    if (!mem.here || mem.stop < mem.here) return false;
+    view_ = mem.here;
+    size_ = static_cast<uint64_t>(mem.stop - mem.here);
+    return true;
+}
+
 bool ArchiveBytes::Open() {
+    if (ViewMemoryStream()) return true;
     base_ = SDL_RWtell(stream_);
     const long end = SDL_RWseek(stream_, 0, RW_SEEK_END);
     if (base_ < 0 || end < base_ || SDL_RWseek(stream_, base_, RW_SEEK_SET) < 0) {
@@ -80,6 +98,10 @@ bool ArchiveBytes::ReadAll() {
 
 bool ArchiveBytes::Get(uint64_t offset, uint64_t count, ByteView& out) {
     if (offset > size_ || count > size_ - offset) return false;
+    if (view_) {
+        out = ByteView(view_ + offset, count);
+        return true;
+    }
     if (inMemory_) {
         out = ByteView(reinterpret_cast<const uint8_t*>(bytes_.data()) + offset, count);
         return true;
@@ -136,7 +158,7 @@ void CopyColours(const SDL_Surface* surface, Palette& out) {
 }
 
 void SetColours(SDL_Surface* surface, const SDL_Color* colours) {
-    SDL_SetColors(surface, const_cast<SDL_Color*>(colours), 0, 256);
+    SetSpritePalette(surface, colours, 0, 256);
 }
 
 // The character's palette reaches the pictures that share the palette of (0, 0) or
@@ -239,6 +261,7 @@ void ReadPictures(ArchiveBytes& bytes, const std::vector<SubheaderPlace>& places
             e.sharedSurface = 1;
         }
         if (e.surface) AssignPalette(e, walk);
+        e.BuildQuad();
     }
 }
 
@@ -302,8 +325,6 @@ void SpriteArchive::ApplyPalette(const SDL_Color* colours) {
             SetColours(e.surface, colours);
         }
     }
-    // The renderer maps a sprite's colours once per source change; make it map anew.
-    ClearSourceSprite();
 }
 
 void SpriteArchive::Clear() {

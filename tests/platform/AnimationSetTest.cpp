@@ -35,6 +35,21 @@ std::string Boxes(const std::vector<ClsnBox>& boxes) {
     return out.str();
 }
 
+// Four corners per box: (left, top), (right, top), (right, bottom), (left, bottom), z 1.
+void ExpectCorners(const std::vector<ClsnBox>& boxes, const std::vector<Vec3>& corners) {
+    ASSERT_EQ(corners.size(), boxes.size() * 4);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const ClsnBox& b = boxes[i];
+        const float expected[4][2] = {{float(b.left), float(b.top)}, {float(b.right), float(b.top)},
+                                      {float(b.right), float(b.bottom)}, {float(b.left), float(b.bottom)}};
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(corners[4 * i + k].x, expected[k][0]);
+            EXPECT_EQ(corners[4 * i + k].y, expected[k][1]);
+            EXPECT_EQ(corners[4 * i + k].z, 1.0f);
+        }
+    }
+}
+
 // One line per action: "[n loop l]", then per element "g,i @x,y t<end> <flips> <blend>
 // c1<boxes> c2<boxes>" with the empty parts left out.
 std::string Describe(const AnimationSet& set) {
@@ -51,6 +66,8 @@ std::string Describe(const AnimationSet& set) {
             if (!e->clsn2.empty()) out << " c2" << Boxes(e->clsn2);
             EXPECT_EQ(e->clsn1CornerCount, e->clsn1.size() * 4);
             EXPECT_EQ(e->clsn2CornerCount, e->clsn2.size() * 4);
+            ExpectCorners(e->clsn1, e->clsn1Corners);
+            ExpectCorners(e->clsn2, e->clsn2Corners);
         }
         out << "\n";
     }

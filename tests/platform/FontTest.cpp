@@ -3,6 +3,7 @@
 #include "engine/platform/FontRef.h"
 
 #include "engine/platform/Renderer.h"
+#include "engine/platform/Video.h"
 #include "tests/support/FontWriter.h"
 #include "tests/support/PcxWriter.h"
 #include "tests/support/TempDir.h"
@@ -200,8 +201,14 @@ TEST_F(FontDrawTest, AlignmentsPlaceTextByItsWidestLine) {
 }
 
 TEST_F(FontDrawTest, OffsetAndCentringOnALargerScreen) {
-    SDL_Surface* wide = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 16, 0xF800, 0x07E0, 0x001F, 0);
-    SetTargetSurface(wide);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    VideoSettings settings;
+    settings.width = 640;
+    settings.height = 480;
+    settings.stretch = false;
+    ASSERT_TRUE(InitVideo(settings));
+    SDL_Surface* wide = GetTargetSurface();
+    SDL_FillRect(wide, nullptr, 0);
     Font font;
     ASSERT_EQ(LoadFont(font, FlatPicture(8, 8, 1), "[Def]\nSize = 8, 8\nOffset = 3, -2\nType = fixed\n[Map]\nA\n"), 1);
     EXPECT_EQ(font.DrawLeft(10, 20, "A"), 8);
@@ -213,8 +220,8 @@ TEST_F(FontDrawTest, OffsetAndCentringOnALargerScreen) {
     EXPECT_EQ(pixels[129 * pitch + 173], 0);
     EXPECT_NE(pixels[137 * pitch + 180], 0);
     EXPECT_EQ(pixels[137 * pitch + 181], 0);
-    SetTargetSurface(target_);
-    SDL_FreeSurface(wide);
+    ShutdownVideo();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(FontDrawTest, OneColourBanks) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 class FakeKeyboard {
 public:
@@ -18,7 +19,8 @@ public:
     ~FakeKeyboard() { SetKeyboardSource(nullptr); }
 
     // Exactly these keys are held from now on.
-    void Hold(std::initializer_list<int> keys) {
+    void Hold(std::initializer_list<int> keys) { Hold(std::vector<int>(keys)); }
+    void Hold(const std::vector<int>& keys) {
         Release();
         for (int key : keys) Keys()[key] = 1;
     }

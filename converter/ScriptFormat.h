@@ -62,11 +62,21 @@ constexpr size_t PaddedStringLength(size_t length) { return (length + 2) & ~stat
 // Integer literal words: 0 -> [191]; 1 -> [192]; 2..32766 -> [31 v]; else [32 lo hi].
 // Writes up to 3 words into `out`, returns how many.
 inline int EncodeIntLiteral(int32_t value, uint16_t out[3]) {
+    if (value == 0) {
+        out[0] = 191;  // PUSH_INT_ZERO
+        return 1;
+    }
+    if (value == 1) {
+        out[0] = 192;  // PUSH_INT_ONE
+        return 1;
+    }
+    if (value >= 2 && value <= 32766) {
+        out[0] = 31;  // PUSH_INT16
+        out[1] = static_cast<uint16_t>(value);
+        return 2;
+    }
     const uint32_t bits = static_cast<uint32_t>(value);
-    if (value == 0) return out[0] = 191, 1;
-    if (value == 1) return out[0] = 192, 1;
-    if (value >= 2 && value <= 32766) return out[0] = 31, out[1] = static_cast<uint16_t>(value), 2;
-    out[0] = 32;
+    out[0] = 32;  // PUSH_INT32
     out[1] = static_cast<uint16_t>(bits & 0xFFFF);
     out[2] = static_cast<uint16_t>(bits >> 16);
     return 3;

@@ -1,0 +1,155 @@
+// ScriptLexer.cpp -- words, literals and operators of one source line.
+#include "converter/ScriptLexer.h"
+
+#include "compat/ShiftJis.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct OperatorSpelling {
+    const char* text;
+    int kind;
+};
+
+constexpr OperatorSpelling kTwoCharOperators[] = {
+    {"!=", kLexNotEqual},     {":=", kLexAssign},     {"<=", kLexLessEqual}, {">=", kLexGreaterEqual},
+    {"<<", kLexShiftLeft},    {">>", kLexShiftRight}, {"&&", kLexAndAnd},    {"||", kLexBarBar},
+    {"**", kLexPower},        {"^^", kLexCaretCaret},
+};
+
+constexpr OperatorSpelling kOneCharOperators[] = {
+    {",", kLexComma},       {"+", kLexPlus},          {"-", kLexMinus},        {"*", kLexStar},
+    {"/", kLexSlash},       {"&", kLexAmp},           {"%", kLexPercent},      {"|", kLexBar},
+    {"!", kLexBang},        {"~", kLexTilde},         {"(", kLexOpenParen},    {")", kLexCloseParen},
+    {"[", kLexOpenBracket}, {"]", kLexCloseBracket},  {">", kLexGreater},      {"<", kLexLess},
+    {"^", kLexCaret},       {"=", kLexEqual},         {":", kLexString},
+};
+
+// Projectile-trigger names, longer spelling first: the lexer ends the word after the
+// name when a number follows, so PROJHIT12 is the name and the projectile id.
+constexpr const char* kProjectileNames[] = {"PROJCONTACTTIME", "PROJCONTACT", "PROJGUARDEDTIME",
+                                            "PROJGUARDED",     "PROJHITTIME", "PROJHIT"};
+
+}  // namespace
+
+bool IsTokenDelimiter(unsigned char c) {
+    return c == 0 || c == '\t' || c == ' ' || (c != 0 && std::strchr("!\"%&()*+,-/:<=>[]^|~", c) != nullptr);
+}
+
+int CompareTokenText(const std::string& a, const char* b) {
+    const size_t bLength = std::strlen(b);
+    const int c = std::memcmp(a.data(), b, std::min(a.size(), bLength));
+    if (c != 0) return c;
+    return a.size() < bLength ? -1 : (a.size() > bLength ? 1 : 0);
+}
+
+size_t CountChars(const char* text) { return std::strlen(text); }
+
+int32_t ScriptToken::ToInt() const {
+    const char* p = text.c_str();
+    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    long long value = 0;
+    for (; std::isdigit(static_cast<unsigned char>(*p)); ++p) {
+        value = value * 10 + (*p - '0');
+        if (value > static_cast<long long>(INT32_MAX) + 1) break;
+    }
+    if (negative) value = -value;
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+float ScriptToken::ToFloat() const { return std::strtof(text.c_str(), nullptr); }
+
+ScriptLexer::ScriptLexer(const char* begin, const char* end) : cursor_(begin), end_(end) {}
+
+ScriptLexer CreateLexer(const std::string& text) { return ScriptLexer(text.data(), text.data() + text.size()); }
+
+void ScriptLexer::SkipBlanks() {
+    while (!AtEnd(cursor_) && (*cursor_ == ' ' || *cursor_ == '\t')) ++cursor_;
+}
+
+const char* ScriptLexer::WordEnd() const {
+    const char* p = cursor_;
+    const size_t left = static_cast<size_t>(end_ - p);
+    for (const char* name : kProjectileNames) {
+        const size_t n = std::strlen(name);
+        if (left < n || strncasecmp(p, name, n) != 0) continue;
+        if (AtEnd(p + n) || IsTokenDelimiter(static_cast<unsigned char>(p[n])) ||
+            std::isdigit(static_cast<unsigned char>(p[n])))
+            return p + n;
+    }
+    const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    if (first == 'F' || first == 'S') {
+        const char next = AtEnd(p + 1) ? '\0' : p[1];
+        if (std::isdigit(static_cast<unsigned char>(next)) || next == '-' || next == '(') return p + 1;
+        if (left >= 7 && strncasecmp(p + 1, "IFELSE", 6) == 0) return p + 1;
+    }
+    while (!AtEnd(p) && !IsTokenDelimiter(static_cast<unsigned char>(*p))) {
+        // A lead byte takes its trail byte with it, but never the end of the text.
+        if (IsShiftJisLead(static_cast<unsigned char>(*p)) && !AtEnd(p + 1)) ++p;
+        ++p;
+    }
+    return p;
+}
+
+void ScriptLexer::ReadString() {
+    const char* p = cursor_ + 1;
+    const char* start = p;
+    while (!AtEnd(p) && *p != '"') ++p;
+    token_.kind = kLexString;
+    token_.text.assign(start, p);
+    cursor_ = (!AtEnd(p) && *p == '"') ? p + 1 : p;
+}
+
+bool ScriptLexer::ReadOperator() {
+    if (!AtEnd(cursor_ + 1)) {
+        for (const OperatorSpelling& op : kTwoCharOperators) {
+            if (cursor_[0] != op.text[0] || cursor_[1] != op.text[1]) continue;
+            token_.kind = op.kind;
+            token_.text.assign(cursor_, 2);
+            cursor_ += 2;
+            return true;
+        }
+    }
+    for (const OperatorSpelling& op : kOneCharOperators) {
+        if (cursor_[0] != op.text[0]) continue;
+        token_.kind = op.kind;
+        token_.text.assign(cursor_, 1);
+        cursor_ += 1;
+        return true;
+    }
+    return false;
+}
+
+const ScriptToken& ScriptLexer::NextToken() {
+    SkipBlanks();
+    if (AtEnd(cursor_)) {
+        token_.kind = kLexEnd;
+        token_.text.clear();
+        return token_;
+    }
+    if (*cursor_ == '"') {
+        ReadString();
+        return token_;
+    }
+    if (ReadOperator()) return token_;
+    const char* end = WordEnd();
+    token_.text.assign(cursor_, end);
+    const unsigned char first = static_cast<unsigned char>(*cursor_);
+    if (std::isdigit(first) || first == '.')
+        token_.kind = token_.text.find('.') != std::string::npos ? kLexReal : kLexInteger;
+    else
+        token_.kind = kLexIdentifier;
+    cursor_ = end;
+    return token_;
+}

@@ -1,0 +1,175 @@
+// ProgramTest.cpp -- the ravelbind program as a user runs it: arguments, searches,
+// messages and exit codes, and what it leaves in the output file.
+#include "converter/ConverterMessages.h"
+#include "converter/FileSearch.h"
+#include "tests/support/TempDir.h"
+
+#include "compat/ShiftJis.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs the converter in `folder` with `args` (after the program path).
+RunResult RunConverter(const std::string& folder, const std::vector<std::string>& args) {
+    int pipeFds[2];
+    EXPECT_EQ(pipe(pipeFds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[1], 1);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        if (chdir(folder.c_str()) != 0) _exit(99);
+        std::vector<char*> argv{const_cast<char*>(QM_CONVERTER_PATH)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(QM_CONVERTER_PATH, argv.data());
+        _exit(98);
+    }
+    close(pipeFds[1]);
+    RunResult result;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, n);
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+std::string Formatted(Msg id, const std::string& argument) {
+    std::vector<char> buffer(MessageText(id).size() + argument.size() + 1);
+    std::snprintf(buffer.data(), buffer.size(), MessageText(id).c_str(), argument.c_str());
+    return buffer.data();
+}
+
+const std::string kFailedHeader = "SCRIPT  ----";
+
+}  // namespace
+
+TEST(Program, WrongArgumentCountPrintsUsage) {
+    const std::string usage = Formatted(Msg::Usage, QM_CONVERTER_PATH);
+    // "コンバート" as Shift-JIS bytes, right after "infile  : ".
+    EXPECT_NE(usage.find("  infile  : \x83\x52\x83\x93\x83\x6F\x81\x5B\x83\x67"), std::string::npos);
+    EXPECT_EQ(usage.rfind("Ravelbind ver.20061109\n" + std::string(QM_CONVERTER_PATH) + " infile outfile\n", 0), 0u);
+    for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{"foo"},
+                             std::vector<std::string>{"foo", "foo.bin", "extra"}}) {
+        TempDir dir;
+        const RunResult run = RunConverter(dir.Path(), args);
+        EXPECT_EQ(run.exitCode, 255);
+        EXPECT_EQ(run.output, usage);
+        EXPECT_TRUE(Entries(dir.Path()).empty()) << "no output file is created";
+    }
+}
+
+TEST(Program, MissingCharacter) {
+    TempDir dir;
+    dir.MakeFolder("chars/foo");  // a folder, but no definition in it
+    const RunResult run = RunConverter(dir.Path(), {"foo", "foo.bin"});
+    EXPECT_EQ(run.exitCode, 254);
+    EXPECT_EQ(run.output, Utf8ToShiftJis("変換するファイルが見つかりませんでした。ファイル名を確認してください。\n"
+                                         "File not found. Please check file name.foo"));
+    EXPECT_EQ(ReadFileBytes(dir.Path() + "foo.bin"), "");
+}
+
+// Each layout holds one definition without a constants entry; its [Files] line names
+// where it was found, and the run stops at the missing entry with the 12-byte header.
+TEST(Program, DefinitionSearchCandidates) {
+    const struct {
+        const char* definition;
+        const char* argument;
+        const char* otherFolder;  // a folder that must not be taken for the definition
+    } cases[] = {
+        {"foo", "foo", nullptr},
+        {"chars/foo", "foo", nullptr},
+        {"chars/foo/foo.def", "foo", "chars/foo"},
+        {"chars/kfm/kfm.def", "KFM", "chars/kfm"},
+        {"elsewhere/x.def", "elsewhere\\x.def", nullptr},
+    };
+    const std::string noCns = Utf8ToShiftJis("DEFファイルにCNSファイルが定義されていません。");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.definition);
+        TempDir dir;
+        if (c.otherFolder) dir.MakeFolder(c.otherFolder);
+        dir.Write(c.definition, std::string("[Files]\nwhere = ") + c.definition + "\n");
+        const RunResult run = RunConverter(dir.Path(), {c.argument, "out.bin"});
+        EXPECT_EQ(run.exitCode, 254);
+        std::string where = c.definition;
+        for (char& ch : where) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        EXPECT_NE(run.output.find("WHERE = " + where + "\n"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.substr(run.output.size() - noCns.size()), noCns);
+        EXPECT_EQ(ReadFileBytes(dir.Path() + "out.bin"), kFailedHeader);
+    }
+}
+
+TEST(Program, FailuresLeaveOnlyTheHeader) {
+    const struct {
+        const char* what;
+        std::string definition;
+        int exitCode;
+    } cases[] = {
+        {"unquoted name", "[Info]\nname = foo\n[Files]\ncns = foo.cns\n", 255},
+        {"empty definition", "", 255},
+        {"constants that cannot be converted", "[Files]\ncns = foo.cns\nstcommon = common1.cns\ncmd = foo.cmd\n", 254},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.Write("chars/foo/foo.def", c.definition);
+        dir.Write("chars/foo/foo.cns", "[Data]\nlife = (1\n");
+        dir.Write("data/core.cns", "; shared states\n");
+        const RunResult run = RunConverter(dir.Path(), {"foo", "foo.bin"});
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(ReadFileBytes(dir.Path() + "foo.bin"), kFailedHeader);
+    }
+}
+
+TEST(Program, OutputThatCannotBeCreated) {
+    TempDir dir;
+    dir.Write("chars/foo/foo.def", "[Files]\ncns = foo.cns\n");
+    const RunResult run = RunConverter(dir.Path(), {"foo", "missing/foo.bin"});
+    EXPECT_EQ(run.exitCode, 254);
+    EXPECT_EQ(run.output, Formatted(Msg::OutputFailed, "missing/foo.bin"));
+    EXPECT_NE(run.output.find("I can't open/write file.\n"), std::string::npos);
+}
+
+TEST(Program, InputFileSearchCandidates) {
+    EXPECT_EQ(InputFileCandidates("foo.cns", "foo"),
+              (std::vector<std::string>{"foo.cns", "chars\\foo.cns", "chars\\foo\\foo.cns", "data\\foo.cns"}));
+    TempDir dir;
+    char* previous = getcwd(nullptr, 0);
+    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+    dir.MakeFolder("FOO.CNS");  // a folder of the name as written does not count
+    EXPECT_EQ(SearchInputFile("FOO.CNS", "foo"), "FOO.CNS") << "none found: the name as written";
+    dir.Write("data/foo.cns", "");
+    EXPECT_EQ(SearchInputFile("FOO.CNS", "foo"), "data\\FOO.CNS");
+    dir.Write("chars/foo/foo.cns", "");
+    EXPECT_EQ(SearchInputFile("FOO.CNS", "foo"), "chars\\foo\\FOO.CNS");
+    dir.Write("chars/foo.cns", "");
+    EXPECT_EQ(SearchInputFile("FOO.CNS", "foo"), "chars\\FOO.CNS");
+    EXPECT_EQ(chdir(previous), 0);
+    std::free(previous);
+}

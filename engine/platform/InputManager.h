@@ -37,9 +37,18 @@ public:
 
     // The current, pressed or released bits of the frame n back (0: this frame; any n,
     // taken modulo the history length), turned round when that frame's facing was -1.
-    uint32_t Held(int player, int n) const { return Turned(Entry(player, n), Entry(player, n).current); }
-    uint32_t Pressed(int player, int n) const { return Turned(Entry(player, n), Entry(player, n).pressed); }
-    uint32_t Released(int player, int n) const { return Turned(Entry(player, n), Entry(player, n).released); }
+    uint32_t Held(int player, int n) const {
+        const InputRecord& entry = Entry(player, n);
+        return RemapFacingBits(entry.current, entry.facing);
+    }
+    uint32_t Pressed(int player, int n) const {
+        const InputRecord& entry = Entry(player, n);
+        return RemapFacingBits(entry.pressed, entry.facing);
+    }
+    uint32_t Released(int player, int n) const {
+        const InputRecord& entry = Entry(player, n);
+        return RemapFacingBits(entry.released, entry.facing);
+    }
 
     InputState& State(int player) { return states_[Side(player)]; }
     const InputState& State(int player) const { return states_[Side(player)]; }
@@ -56,12 +65,14 @@ private:
         return player == 1 ? 1 : 0;
     }
     const InputRecord& Entry(int player, int n) const {
-        int offset = n % kHistoryLength;
-        int index = (historyPosition_ + offset + kHistoryLength) % kHistoryLength;
+        int index;
+        if (n >= 0 && n < kHistoryLength) {
+            index = historyPosition_ + n;
+            if (index >= kHistoryLength) index -= kHistoryLength;
+        } else {
+            index = (historyPosition_ + n % kHistoryLength + kHistoryLength) % kHistoryLength;
+        }
         return history_[Side(player)][index];
-    }
-    static uint32_t Turned(const InputRecord& entry, uint32_t bits) {
-        return RemapFacingBits(bits, entry.facing);
     }
     void ClearHistory();
 

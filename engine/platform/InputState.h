@@ -42,17 +42,11 @@ uint32_t CompositeDirectionBit(uint32_t raw);
 // UF and UB, DF and DB trade places; every other bit stays. Other facings: unchanged.
 constexpr uint32_t RemapFacingBits(uint32_t bits, int facing) {
     if (facing != -1) return bits;
-    constexpr uint32_t kPairs[4][2] = {{kInputLeft, kInputRight},
-                                       {kInputDirF, kInputDirB},
-                                       {kInputDirUF, kInputDirUB},
-                                       {kInputDirDF, kInputDirDB}};
-    uint32_t out = bits;
-    for (const auto& pair : kPairs) {
-        out &= ~(pair[0] | pair[1]);
-        if (bits & pair[0]) out |= pair[1];
-        if (bits & pair[1]) out |= pair[0];
-    }
-    return out;
+    // Each pair is a bit and the one above it: left/right, F/B, UF/UB, DF/DB.
+    constexpr uint32_t kLow = kInputLeft | kInputDirF | kInputDirUF | kInputDirDF;
+    constexpr uint32_t kHigh = kLow << 1;
+    static_assert(kHigh == (kInputRight | kInputDirB | kInputDirUB | kInputDirDB), "pairs sit side by side");
+    return (bits & ~(kLow | kHigh)) | ((bits & kLow) << 1) | ((bits & kHigh) >> 1);
 }
 
 // The values of one player's input in one frame, as the history keeps them.

@@ -1,9 +1,9 @@
 // Font.cpp -- reading bitmap fonts, colour banks and text drawing.
 #include "engine/platform/Font.h"
 
+#include "compat/ByteReader.h"
 #include "compat/OsFile.h"
 #include "compat/ShiftJis.h"
-#include "engine/platform/ByteView.h"
 #include "engine/platform/FontLexer.h"
 #include "engine/platform/PcxDecoder.h"
 #include "engine/platform/Renderer.h"
@@ -84,19 +84,21 @@ int Font::LoadFromStream(SDL_RWops* stream) {
     Reset();
     std::string bytes;
     if (!stream || !ReadStream(stream, bytes)) return -1;
-    const ByteView file(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    const size_t size = bytes.size();
+    const ByteReader file(data, size);
     uint32_t pictureAt = 0, textAt = 0;
     // A file shorter than its header holds no font.
-    if (!file.Has(0, kHeaderBytes) || !file.U32(16, pictureAt) || !file.U32(24, textAt)) return -1;
-    if (pictureAt >= file.Size()) return -1;
+    if (size < kHeaderBytes || !file.U32At(16, pictureAt) || !file.U32At(24, textAt)) return -1;
+    if (pictureAt >= size) return -1;
     // The picture runs to the text part when that follows it, else to the end.
-    const size_t pictureEnd = textAt > pictureAt && textAt <= file.Size() ? textAt : file.Size();
-    picture.surface = DecodePcx(file.Data() + pictureAt, pictureEnd - pictureAt);
+    const size_t pictureEnd = textAt > pictureAt && textAt <= size ? textAt : size;
+    picture.surface = DecodePcx(data + pictureAt, pictureEnd - pictureAt);
     if (!picture.surface) return -1;
     SDL_SetColorKey(picture.surface, SDL_SRCCOLORKEY | SDL_RLEACCEL, 0);
     std::copy(picture.surface->format->palette->colors, picture.surface->format->palette->colors + 256,
               savedPalette.begin());
-    if (textAt < file.Size()) ReadTextPart(file.Data() + textAt, file.Size() - textAt);
+    if (textAt < size) ReadTextPart(data + textAt, size - textAt);
     sizeW = LayoutValue("Size", 0);
     sizeH = LayoutValue("Size", 1);
     spacingX = LayoutValue("Spacing", 0);

@@ -1,9 +1,9 @@
 // SpriteArchive.cpp -- reading sprite files: metadata pass, picture pass, palettes.
 #include "engine/platform/SpriteArchive.h"
 
+#include "compat/ByteReader.h"
 #include "compat/OsFile.h"
 #include "engine/platform/Archives.h"
-#include "engine/platform/ByteView.h"
 #include "engine/platform/PcxDecoder.h"
 #include "engine/platform/Renderer.h"
 
@@ -31,9 +31,9 @@ public:
     explicit ArchiveBytes(SDL_RWops* stream) : stream_(stream) {}
     bool Open();
     uint64_t Size() const { return size_; }
-    // Views `count` bytes at `offset`; false when they are not all in the file. A view
-    // from a file read piece by piece lasts until the next call.
-    bool Get(uint64_t offset, uint64_t count, ByteView& out);
+    // Points `out` at `count` bytes at `offset`; false when they are not all in the
+    // file. The bytes of a file read piece by piece last until the next call.
+    bool Get(uint64_t offset, uint64_t count, const uint8_t*& out);
 
 private:
     bool ReadAll();
@@ -96,14 +96,14 @@ bool ArchiveBytes::ReadAll() {
     return true;
 }
 
-bool ArchiveBytes::Get(uint64_t offset, uint64_t count, ByteView& out) {
+bool ArchiveBytes::Get(uint64_t offset, uint64_t count, const uint8_t*& out) {
     if (offset > size_ || count > size_ - offset) return false;
     if (view_) {
-        out = ByteView(view_ + offset, count);
+        out = view_ + offset;
         return true;
     }
     if (inMemory_) {
-        out = ByteView(reinterpret_cast<const uint8_t*>(bytes_.data()) + offset, count);
+        out = reinterpret_cast<const uint8_t*>(bytes_.data()) + offset;
         return true;
     }
     if (SDL_RWseek(stream_, static_cast<long>(base_ + offset), RW_SEEK_SET) < 0) return false;
@@ -111,7 +111,7 @@ bool ArchiveBytes::Get(uint64_t offset, uint64_t count, ByteView& out) {
     if (count && SDL_RWread(stream_, &bytes_[0], 1, static_cast<int>(count)) !=
                      static_cast<int>(count))
         return false;
-    out = ByteView(reinterpret_cast<const uint8_t*>(bytes_.data()), count);
+    out = reinterpret_cast<const uint8_t*>(bytes_.data());
     return true;
 }
 
@@ -124,11 +124,12 @@ struct Subheader {
 };
 
 bool ReadSubheader(ArchiveBytes& bytes, uint64_t offset, Subheader& out) {
-    ByteView v;
-    if (!bytes.Get(offset, kSubheaderBytes, v)) return false;
-    return v.U32(0, out.next) && v.U32(4, out.length) && v.S16(8, out.axisX) &&
-           v.S16(10, out.axisY) && v.U16(12, out.group) && v.U16(14, out.image) &&
-           v.U16(16, out.link) && v.U8(18, out.samePalette);
+    const uint8_t* data = nullptr;
+    if (!bytes.Get(offset, kSubheaderBytes, data)) return false;
+    ByteReader r(data, kSubheaderBytes);
+    r.U32(out.next), r.U32(out.length), r.S16(out.axisX), r.S16(out.axisY);
+    r.U16(out.group), r.U16(out.image), r.U16(out.link), r.U8(out.samePalette);
+    return !r.Failed();
 }
 
 // Where the subheader of each entry lies and how many data bytes follow it.
@@ -220,9 +221,9 @@ SDL_Surface* DecodeData(ArchiveBytes& bytes, const SubheaderPlace& place) {
     if (start >= bytes.Size()) return nullptr;
     // A picture cut short by the end of the file gets the bytes that are there.
     const uint64_t length = std::min<uint64_t>(place.length, bytes.Size() - start);
-    ByteView data;
+    const uint8_t* data = nullptr;
     if (!bytes.Get(start, length, data)) return nullptr;
-    return DecodePcx(data.Data(), data.Size());
+    return DecodePcx(data, static_cast<size_t>(length));
 }
 
 // Pass 2 state: the first palette of the archive and the last own palette seen.
@@ -289,12 +290,13 @@ int SpriteArchive::Read(SDL_RWops* stream, bool allImages) {
     paletteType = 0;
     if (!stream) return -1;
     ArchiveBytes bytes(stream);
-    ByteView header;
+    const uint8_t* header = nullptr;
+    if (!bytes.Open() || !bytes.Get(0, kHeaderBytes, header)) return -1;
+    ByteReader r(header, kHeaderBytes);
     uint32_t imageCount = 0, first = 0;
     uint8_t type = 0;
-    if (!bytes.Open() || !bytes.Get(0, kHeaderBytes, header) || !header.U32(20, imageCount) ||
-        !header.U32(24, first) || !header.U8(32, type) || imageCount == 0)
-        return -1;
+    r.Seek(20), r.U32(imageCount), r.U32(first), r.Seek(32), r.U8(type);
+    if (r.Failed() || imageCount == 0) return -1;
     count = static_cast<int>(std::min<uint32_t>(imageCount, INT_MAX));
     paletteType = type == 1 ? 1 : 0;
     const std::vector<SubheaderPlace> places =

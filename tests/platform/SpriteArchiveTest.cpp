@@ -4,6 +4,10 @@
 #include "tests/support/PcxWriter.h"
 #include "tests/support/SpriteArchiveWriter.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ZipWriter.h"
+
+#include "engine/platform/AnimationSet.h"
+#include "engine/platform/Archives.h"
 
 #include <gtest/gtest.h>
 
@@ -250,6 +254,28 @@ TEST(SpriteArchiveTest, LoadReadsFilesAndReportsMissingOnes) {
 
     const std::string empty = dir.Write("empty.sff", std::string(512, '\0'));
     EXPECT_EQ(archive.Load(empty, true), -1);
+}
+
+TEST(SpriteArchiveTest, LoadsFromAMountedCharacterArchive) {
+    TempDir dir;
+    SffArchive file;
+    file.sprites = {Sprite(0, 0, 1), LinkedSprite(0, 1, 0), Sprite(5, 2, 9, true)};
+    ZipWriter zip;
+    zip.Add("kfm/kfm.sff", WriteSpriteArchive(file), ZipWriter::Method::kDeflated);
+    zip.Add("kfm/kfm.air", "[Begin Action 0]\r\n5,2, 0,0, 4\r\n", ZipWriter::Method::kStored);
+    const std::string zipPath = dir.Write("kfm.zip", zip.Bytes());
+    ASSERT_EQ(MountArchive("ARC:", zipPath.c_str()), 0);
+    SpriteArchive archive;
+    EXPECT_EQ(archive.Load("chars\\kfm\\kfm.sff", true), 3);
+    EXPECT_EQ(archive.Find(0, 1)->surface, archive.Find(0, 0)->surface);
+    EXPECT_EQ(RedOf(archive.Find(5, 2)), 2);  // the last own palette
+    AnimationSet set;
+    set.SetSpriteArchive(&archive);
+    set.Load("chars\\kfm\\kfm.air");
+    ASSERT_TRUE(set.HasAction(0));
+    EXPECT_EQ(set.FindAction(0)->elements[0]->sprite, archive.Find(5, 2));
+    UnmountArchive("ARC:");
+    ResetArchives();
 }
 
 }  // namespace

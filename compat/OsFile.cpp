@@ -14,16 +14,22 @@ namespace {
 bool IsReadingMode(const char* mode) { return mode[0] == 'r' && std::strchr(mode, '+') == nullptr; }
 
 // Opens for reading without blocking on a FIFO, and keeps the descriptor only when it
-// names a regular file.
-FILE* OpenRegularForReading(const std::string& osPath, const char* mode) {
+// names a regular file. Returns -1 otherwise.
+int OpenRegularDescriptor(const std::string& osPath) {
     int fd = open(osPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+    if (fd < 0) return -1;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
-        return nullptr;
+        return -1;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+FILE* OpenRegularForReading(const std::string& osPath, const char* mode) {
+    int fd = OpenRegularDescriptor(osPath);
+    if (fd < 0) return nullptr;
     FILE* f = fdopen(fd, mode);
     if (!f) close(fd);
     return f;
@@ -42,6 +48,8 @@ FILE* OsOpenFile(const std::string& path, const char* mode) {
     if (IsReadingMode(mode)) return OpenRegularForReading(osPath, mode);
     return std::fopen(osPath.c_str(), mode);
 }
+
+int OsOpenReadDescriptor(const std::string& path) { return OpenRegularDescriptor(OsPath(path)); }
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
     FILE* f = OsOpenFile(path, "rb");

@@ -18,6 +18,10 @@ bool IsRegularFile(const std::string& path);
 // files only. Returns null on failure.
 FILE* OsOpenFile(const std::string& path, const char* mode);
 
+// Opens a regular file for reading and returns its descriptor (for libraries that take
+// one, such as the zip reader), or -1 on failure. The caller owns the descriptor.
+int OsOpenReadDescriptor(const std::string& path);
+
 // Reads a whole regular file into `out`. Returns false when it cannot be opened, is
 // larger than kMaxWholeFileBytes, or cannot be read to its end.
 bool ReadWholeFile(const std::string& path, std::string& out);

@@ -1,0 +1,79 @@
+// Benchmarks of text definition files: line splitting in memory, a large deflated zip
+// member read through the archive registry, and lookups in a large store.
+#include "engine/platform/Archives.h"
+#include "engine/platform/TextParser.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/ZipWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+class Counter : public TextParser {
+public:
+    int ParseLine(const std::string& line) override {
+        bytes += line.size();
+        return 0;
+    }
+    size_t bytes = 0;
+};
+
+class Store : public TextParser {
+public:
+    explicit Store(int keys) {
+        for (int i = 0; i < keys; ++i) StoreReplace("Section@Key" + std::to_string(i), {"1"});
+    }
+};
+
+// About 1 MiB of animation-file-like lines.
+std::string MegabyteOfText() {
+    std::string text;
+    for (int i = 0; text.size() < (1 << 20); ++i) {
+        text += "[Begin Action " + std::to_string(i) + "] ; comment\r\n0,0, 0,0, 5\r\n\r\n";
+    }
+    return text;
+}
+
+void BM_ReadLinesInMemory(benchmark::State& state) {
+    const std::string text = MegabyteOfText();
+    for (auto _ : state) {
+        SDL_RWops* stream = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+        Counter counter;
+        counter.ReadLines(stream);
+        SDL_RWclose(stream);
+        benchmark::DoNotOptimize(counter.bytes);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadLinesInMemory);
+
+void BM_LoadDeflatedZipMember(benchmark::State& state) {
+    const std::string text = MegabyteOfText();
+    TempDir dir;
+    ZipWriter zip;
+    zip.Add("kfm.air", text, ZipWriter::Method::kDeflated);
+    const std::string path = dir.Write("kfm.zip", zip.Bytes());
+    ResetArchives();
+    MountArchive("ARC:", path.c_str());
+    for (auto _ : state) {
+        Counter counter;
+        counter.Load("chars\\kfm\\kfm.air");
+        benchmark::DoNotOptimize(counter.bytes);
+    }
+    FreeArchives();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_LoadDeflatedZipMember)->Unit(benchmark::kMillisecond);
+
+void BM_GetIntInLargeStore(benchmark::State& state) {
+    const Store store(static_cast<int>(state.range(0)));
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store.GetInt("section", "key" + std::to_string(i++ % 2000), 0, 0));
+    }
+}
+BENCHMARK(BM_GetIntInLargeStore)->Arg(100)->Arg(2000);
+
+}  // namespace

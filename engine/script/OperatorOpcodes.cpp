@@ -179,11 +179,23 @@ int Assign(ScriptContext& c, bool asFloat) {
     return c.Push(std::move(value)) ? 1 : 0;
 }
 
+// Two ints: the result replaces a in place.
+template <int32_t (*Wrap)(int32_t, int32_t)>
+bool IntFastPath(ScriptContext& c) {
+    if (c.top < 2) return false;
+    Value& a = StackAt(c, 1);
+    const Value& b = StackAt(c, 0);
+    if (!BothInt(a, b)) return false;
+    a.SetInt(Wrap(a.IntPayload(), b.IntPayload()));
+    --c.top;
+    return true;
+}
+
 }  // namespace
 
-int OpAdd(ScriptContext& c) { return Binary(c, Add); }
-int OpSub(ScriptContext& c) { return Binary(c, Sub); }
-int OpMul(ScriptContext& c) { return Binary(c, Mul); }
+int OpAdd(ScriptContext& c) { return IntFastPath<WrapAdd>(c) ? 1 : Binary(c, Add); }
+int OpSub(ScriptContext& c) { return IntFastPath<WrapSub>(c) ? 1 : Binary(c, Sub); }
+int OpMul(ScriptContext& c) { return IntFastPath<WrapMul>(c) ? 1 : Binary(c, Mul); }
 int OpDiv(ScriptContext& c) { return Binary(c, Div); }
 int OpMod(ScriptContext& c) { return Binary(c, Mod); }
 int OpPow(ScriptContext& c) { return Binary(c, Pow); }

@@ -60,13 +60,6 @@ std::string FormatScriptFloat(float f) {
     return text;
 }
 
-Value::Value(Value&& other) noexcept : type_(other.type_), length_(other.length_) {
-    i_ = other.i_;
-    if (type_ == ValueType::String) text_ = other.text_;
-    other.type_ = ValueType::None;
-    other.i_ = 0;
-}
-
 Value& Value::operator=(const Value& other) {
     if (this != &other) {
         FreeText();
@@ -75,29 +68,8 @@ Value& Value::operator=(const Value& other) {
     return *this;
 }
 
-Value& Value::operator=(Value&& other) noexcept {
-    if (this != &other) {
-        FreeText();
-        type_ = other.type_;
-        length_ = other.length_;
-        if (type_ == ValueType::String) text_ = other.text_;
-        else i_ = other.i_;
-        other.type_ = ValueType::None;
-        other.i_ = 0;
-    }
-    return *this;
-}
-
-Value Value::MakeInt(int32_t i) { Value v; v.SetInt(i); return v; }
-Value Value::MakeFloat(float f) { Value v; v.SetFloat(f); return v; }
 Value Value::MakeOmitted() { Value v; v.SetOmitted(); return v; }
 Value Value::MakeString(std::string_view text) { Value v; v.SetString(text); return v; }
-
-void Value::FreeText() {
-    if (type_ == ValueType::String) delete[] text_;
-    type_ = ValueType::None;
-    i_ = 0;
-}
 
 void Value::CopyFrom(const Value& other) {
     if (other.type_ == ValueType::String) {
@@ -108,9 +80,6 @@ void Value::CopyFrom(const Value& other) {
     i_ = other.i_;
 }
 
-void Value::SetNone() { FreeText(); }
-void Value::SetInt(int32_t i) { FreeText(); type_ = ValueType::Int; i_ = i; }
-void Value::SetFloat(float f) { FreeText(); type_ = ValueType::Float; f_ = f; }
 void Value::SetOmitted() { FreeText(); type_ = ValueType::Omitted; }
 
 void Value::SetString(std::string_view text) {

@@ -81,6 +81,39 @@ private:
     };
 };
 
+// Hot paths of the machine, kept inline: numbers never allocate.
+inline Value::Value(Value&& other) noexcept : type_(other.type_), length_(other.length_) {
+    i_ = other.i_;
+    if (type_ == ValueType::String) text_ = other.text_;
+    other.type_ = ValueType::None;
+    other.i_ = 0;
+}
+
+inline Value& Value::operator=(Value&& other) noexcept {
+    if (this != &other) {
+        FreeText();
+        type_ = other.type_;
+        length_ = other.length_;
+        if (type_ == ValueType::String) text_ = other.text_;
+        else i_ = other.i_;
+        other.type_ = ValueType::None;
+        other.i_ = 0;
+    }
+    return *this;
+}
+
+inline void Value::FreeText() {
+    if (type_ == ValueType::String) delete[] text_;
+    type_ = ValueType::None;
+    i_ = 0;
+}
+
+inline Value Value::MakeInt(int32_t i) { Value v; v.type_ = ValueType::Int; v.i_ = i; return v; }
+inline Value Value::MakeFloat(float f) { Value v; v.type_ = ValueType::Float; v.f_ = f; return v; }
+inline void Value::SetNone() { FreeText(); }
+inline void Value::SetInt(int32_t i) { FreeText(); type_ = ValueType::Int; i_ = i; }
+inline void Value::SetFloat(float f) { FreeText(); type_ = ValueType::Float; f_ = f; }
+
 // Text of a number as ToText formats it ("%d", and "%f" of the float widened).
 std::string FormatScriptInt(int32_t i);
 std::string FormatScriptFloat(float f);

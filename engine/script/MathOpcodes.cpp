@@ -2,6 +2,8 @@
 // functions, trigonometry, logarithms, conversions, selection, interpolation, the game
 // random number and the shifts. Every one but the shifts drops a pending redirection
 // (with its argument) after taking its own arguments.
+#include "engine/platform/GameRandom.h"
+#include "engine/platform/Math2D.h"
 #include "engine/script/OpcodeHandlers.h"
 #include "engine/script/OpcodeHandlers_local.h"
 
@@ -64,7 +66,7 @@ Value ArcFunction(const Value& x, double (*f)(double)) {
 // The whole number of a float reading as an int, saturating.
 Value WholeNumber(const Value& x, double (*f)(double)) {
     if (x.IsNone() || x.IsString()) return Value();
-    return Value::MakeInt(SaturatingFloatToInt(NarrowToFloat(f(Wide(x)))));
+    return Value::MakeInt(SaturatingTrunc(NarrowToFloat(f(Wide(x)))));
 }
 
 // MAX (greater) and MIN; the inline word is the argument count.
@@ -214,4 +216,19 @@ int OpLerp(ScriptContext& c) {
         const float x = a.ToFloat(), y = b.ToFloat(), s = t.ToFloat();
         return Value::MakeFloat(x + (y - x) * s);
     });
+}
+
+int OpRandom(ScriptContext& c) {
+    const int r = GameRandom() % 1000;
+    return Finish(c, 0, Value::MakeInt(r));
+}
+
+int OpRandomPick(ScriptContext& c) {
+    uint16_t n = 0;
+    if (!c.ReadOperand(n)) return 0;
+    const int r = GameRandom();  // drawn on every run, also for a count of 0
+    if (c.top < n) return 0;
+    if (n == 0) return Finish(c, 0, Value());
+    Value kept = std::move(StackAt(c, r % n));
+    return Finish(c, n, std::move(kept));
 }

@@ -1,6 +1,8 @@
 // Value.cpp -- script values: ownership and conversions.
 #include "engine/script/Value.h"
 
+#include "engine/platform/Math2D.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -8,13 +10,6 @@
 #include <cstring>
 #include <limits>
 #include <new>
-
-int32_t SaturatingFloatToInt(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
 
 namespace {
 
@@ -102,7 +97,7 @@ void Value::SetString(std::string_view text) {
 int32_t Value::ToInt() const {
     switch (type_) {
     case ValueType::Int: return i_;
-    case ValueType::Float: return SaturatingFloatToInt(f_);
+    case ValueType::Float: return SaturatingTrunc(f_);
     case ValueType::String: return DecimalToInt(Text());
     default: return 0;
     }

@@ -21,10 +21,6 @@ enum class ValueType : uint8_t {
 
 inline constexpr size_t kMaxStringBytes = 64 * 1024;
 
-// Truncates toward zero, saturating: NaN gives 0, values beyond the int range give
-// INT_MIN or INT_MAX. Every float a script or a file can make goes through this.
-int32_t SaturatingFloatToInt(float value);
-
 class Value {
 public:
     Value() = default;

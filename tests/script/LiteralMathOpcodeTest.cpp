@@ -1,5 +1,6 @@
 // Literal pushes, redirection prefixes and the math and conversion opcodes.
 #include "engine/actors/Character.h"
+#include "engine/platform/GameRandom.h"
 #include "tests/script/ScriptTestUtil.h"
 
 #include <cmath>
@@ -194,4 +195,29 @@ TEST(MathOpcodes, CountedArgumentsUnderflow) {
     Character self;
     EXPECT_FALSE(runner.Run(Code({Int(1), Words{scFUNC_MAX, 2}}), &self).ok);
     EXPECT_FALSE(runner.Run(Code({Int(1), Int(2), Op(scFUNC_CLAMP)}), &self).ok);
+}
+
+TEST(MathOpcodes, RandomDrawsTheGameGeneratorOncePerRun) {
+    SeedGameRandom(12345);
+    const int first = GameRandom(), second = GameRandom(), third = GameRandom();
+    SeedGameRandom(12345);
+    CodeRunner runner;
+    Character self;
+    BlockRun run = runner.Run({scFUNC_RANDOM, scFUNC_RANDOM}, &self);
+    ASSERT_TRUE(run.ok);
+    ASSERT_EQ(run.stack.size(), 2u);
+    EXPECT_TRUE(Matches(run.stack[0], IsInt(first % 1000)));
+    EXPECT_TRUE(Matches(run.stack[1], IsInt(second % 1000)));
+    // randompick(10, 20, 30) keeps the value r mod 3 counted from the last argument.
+    run = runner.Run(CallN({Int(10), Int(20), Int(30)}, scFUNC_RANDOMPICK), &self);
+    ASSERT_TRUE(run.ok);
+    const int picked[] = {30, 20, 10};
+    EXPECT_TRUE(Matches(run.stack.at(0), IsInt(picked[third % 3])));
+    // A count of 0 still draws, and pushes none.
+    SeedGameRandom(12345);
+    run = runner.Run({scFUNC_RANDOMPICK, 0, scFUNC_RANDOM}, &self);
+    ASSERT_TRUE(run.ok);
+    EXPECT_TRUE(run.stack.at(0).IsNone());
+    EXPECT_TRUE(Matches(run.stack.at(1), IsInt(second % 1000)));
+    ResetGameRandom();
 }

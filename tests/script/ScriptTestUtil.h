@@ -95,11 +95,11 @@ struct Expect {
     double number = 0;
     std::string text;
 };
-inline Expect IsNone() { return {ValueType::None}; }
-inline Expect IsInt(int64_t v) { return {ValueType::Int, static_cast<double>(v)}; }
-inline Expect IsFloat(double v) { return {ValueType::Float, v}; }
+inline Expect IsNone() { return {ValueType::None, 0, {}}; }
+inline Expect IsInt(int64_t v) { return {ValueType::Int, static_cast<double>(v), {}}; }
+inline Expect IsFloat(double v) { return {ValueType::Float, v, {}}; }
 inline Expect IsText(std::string t) { return {ValueType::String, 0, std::move(t)}; }
-inline Expect IsOmitted() { return {ValueType::Omitted}; }
+inline Expect IsOmitted() { return {ValueType::Omitted, 0, {}}; }
 
 inline ::testing::AssertionResult Matches(const Value& v, const Expect& e) {
     if (v.Type() != e.type)

@@ -87,8 +87,9 @@ TEST_F(StateRun, TriggerGroupTruthTable) {
         Load({StateRecord(-1, {Ctrl(scCTRL_VARSET, blocks)})}, {"s"});
         EXPECT_TRUE(Run(-1)) << c.what;
         EXPECT_EQ(recording_.calls.size(), c.runs ? 1u : 0u) << c.what;
-        if (c.runs && !recording_.firstParam.empty())
+        if (c.runs && !recording_.firstParam.empty()) {
             EXPECT_TRUE(Matches(recording_.firstParam[0], IsInt(42))) << c.what;
+        }
     }
 }
 

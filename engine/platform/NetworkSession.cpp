@@ -22,7 +22,8 @@ void PutU32(uint8_t* p, uint32_t v) {
     p[3] = static_cast<uint8_t>(v >> 24);
 }
 
-// A send to a closed peer raises SIGPIPE on this platform; it must fail like a send.
+// A send to a closed peer raises SIGPIPE on this platform; it must fail like a send. The
+// process keeps ignoring it from the first network set-up on.
 void IgnoreBrokenPipe() { std::signal(SIGPIPE, SIG_IGN); }
 
 bool StartNetwork() {
@@ -235,6 +236,7 @@ void NetClose() {
     CloseSockets();
     if (session.started) SDLNet_Quit();
     session.started = false;
+    IgnoreBrokenPipe();  // the network library's shut-down puts the default action back
 }
 
 TCPsocket NetSlotSocket(int slot) {

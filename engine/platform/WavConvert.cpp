@@ -60,6 +60,10 @@ int TargetRateFor(uint32_t rate) {
 
 bool RateNeedsNoConversion(uint32_t rate) { return rate == 11025 || rate == 22050 || rate == 44100; }
 
+// Below this rate a few bytes of samples would grow many times over when converted (and
+// again in the mixer); no real sound is recorded that slowly.
+constexpr uint32_t kMinWaveRate = 1000;
+
 // One output sample of channel `ch` at source position g (step * i).
 int InterpolatedSample(const uint8_t* s, int64_t n, int channels, int bits, int ch, float g) {
     const int64_t k = static_cast<int64_t>(g);
@@ -137,7 +141,7 @@ WaveConversion ConvertWaveRate(const uint8_t* data, size_t length, std::vector<u
     if (!fmt.fits || fmt.size < 16) return WaveConversion::kRefused;
     const uint8_t* f = data + fmt.contents;
     const WaveFormat format{LoadU16LE(f), LoadU16LE(f + 2), LoadU32LE(f + 4), LoadU16LE(f + 14)};
-    if (format.channels == 0 || format.channels > 2 || format.rate == 0) return WaveConversion::kRefused;
+    if (format.channels == 0 || format.channels > 2 || format.rate < kMinWaveRate) return WaveConversion::kRefused;
     WaveChunk samples;
     const bool hasData = FindChunk(data, length, fmt.contents + fmt.size, "data", samples);
     if (hasData && !samples.fits) return WaveConversion::kRefused;

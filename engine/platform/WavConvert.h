@@ -3,7 +3,8 @@
 // The mixer only converts rates by powers of two, so PCM sounds at any rate other than
 // 11025, 22050 or 44100 Hz are resampled (linear interpolation, single-precision) to the
 // next of those rates at or above theirs. Headers the engine cannot play safely (no
-// channels, more than two, a rate of 0, a chunk that runs past the image) are refused.
+// channels, more than two, a rate below 1000 Hz, a chunk that runs past the image) are
+// refused.
 #pragma once
 
 #include <cstddef>

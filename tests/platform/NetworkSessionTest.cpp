@@ -1,9 +1,15 @@
 // NetworkSessionTest.cpp -- the transport against a plain TCP peer on the loopback interface.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 
+#include "engine/platform/InputState.h"
+#include "engine/platform/NetworkDevices.h"
 #include "engine/platform/NetworkSession.h"
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/TempDir.h"
@@ -24,6 +30,60 @@ std::string Pattern(size_t n) {
 }
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+std::string Text(const StageFile& file) { return std::string(file.bytes.begin(), file.bytes.end()); }
+
+// The joining machine, run in a child process: connects (retrying until the host
+// listens), receives the stage, reads one input word and answers with one, then keeps
+// sending after the host has gone. Returns 0 when every step went as the host expects.
+int RunJoiningMachine(int port, const std::string& definition, const std::string& sprites) {
+    alarm(20);                 // never outlive a host that stopped early
+    signal(SIGPIPE, SIG_DFL);  // the session itself must keep a vanished peer from ending us
+    if (NetResolve("127.0.0.1", port) != 0) return 10;
+    for (int i = 0; i < 500 && !NetIsClient(); ++i) {
+        NetPoll();
+        Pause(10);
+    }
+    if (!NetIsClient()) return 11;
+    const ReceivedStage stage = NetReceiveStage();
+    if (!stage.definition.present || Text(stage.definition) != definition) return 12;
+    if (!stage.sprites.present || Text(stage.sprites) != sprites) return 13;
+    NetworkInputDevice remote(0);
+    if (remote.Read(0) != (kInputA | kInputRight)) return 14;
+    NetworkOutputDevice().Write(1, kInputB | kInputDown);
+    uint8_t word[4] = {};
+    if (NetRecv(kNetClientSlot, word, 4) != -1) return 15;  // the host closes
+    int sent = 0;
+    for (int i = 0; i < 100 && sent == 0; ++i) sent = NetSendAll(word, 4);
+    return sent == -1 ? 0 : 16;
+}
+
+// A child process that is ended by its id when the test leaves early.
+class ChildProcess {
+public:
+    explicit ChildProcess(pid_t pid) : pid_(pid) {}
+    ~ChildProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    // The child's wait status, waiting at most `timeoutMs`; -1 when it is still running.
+    int Wait(int timeoutMs) {
+        int status = 0;
+        for (int waited = 0; waited <= timeoutMs; waited += 10) {
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return status;
+            }
+            Pause(10);
+        }
+        return -1;
+    }
+
+private:
+    pid_t pid_;
+};
 
 class NetworkSessionTest : public ::testing::Test {
 protected:
@@ -59,6 +119,7 @@ protected:
 }  // namespace
 
 TEST_F(NetworkSessionTest, JoiningSideStartedFirstConnectsOnceTheHostListens) {
+    PortLock lock(kNetDefaultPort);
     port = PreferredOrFreePort(kNetDefaultPort);
     ASSERT_EQ(NetResolve("127.0.0.1", port), 0);
     EXPECT_EQ(NetPoll(), 0);
@@ -240,4 +301,43 @@ TEST_F(NetworkSessionTest, LostPeerFailsSendsAndReceivesWithoutEndingTheProcess)
     EXPECT_EQ(NetRecv(-1, value, 4), -1);
     EXPECT_EQ(NetRecv(8, value, 4), -1);
     EXPECT_EQ(NetSendAll(value, 4), 0);  // nobody to send to
+}
+
+// Both ends are the engine's own transport (the joining machine in a child process), on
+// the default port when it is free: the greeting, the two size-prefixed stage files of
+// 65536 and 65537 bytes, one input word each way, and a host that leaves first.
+TEST_F(NetworkSessionTest, TwoMachinesPlayOverTheDefaultPort) {
+    PortLock lock(kNetDefaultPort);
+    port = PreferredOrFreePort(kNetDefaultPort);
+    TempDir dir;
+    const std::string definition = Pattern(65536), sprites = Pattern(65537);
+    const std::string defPath = dir.Write("stage0.def", definition);
+    const std::string sprPath = dir.Write("stage0.sff", sprites);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) _exit(RunJoiningMachine(port, definition, sprites));
+    ChildProcess joining(pid);
+
+    Pause(50);  // the joining machine starts first
+    signal(SIGPIPE, SIG_DFL);
+    ASSERT_EQ(NetHost(port), 0);
+    for (int i = 0; i < 500 && !NetSlotSocket(kNetPeerSlot); ++i) {
+        ASSERT_EQ(NetPoll(), 0);
+        Pause(10);
+    }
+    ASSERT_NE(NetSlotSocket(kNetPeerSlot), nullptr);
+    NetSendStage(defPath, sprPath);
+    NetworkOutputDevice().Write(0, kInputA | kInputRight);
+    SetNetInputTimeout(10000);
+    EXPECT_EQ(NetworkInputDevice(0).Read(1), kInputB | kInputDown);
+    SetNetInputTimeout(0);
+    NetClose();
+    struct sigaction action {};
+    sigaction(SIGPIPE, nullptr, &action);
+    EXPECT_EQ(action.sa_handler, SIG_IGN) << "SIGPIPE is ignored after the session closes too";
+
+    const int status = joining.Wait(10000);
+    ASSERT_NE(status, -1) << "the joining machine did not finish";
+    ASSERT_TRUE(WIFEXITED(status)) << "the joining machine ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the joining machine failed at step " << WEXITSTATUS(status);
 }

@@ -80,6 +80,9 @@ TEST(WavConvert, HeadersAreConvertedKeptOrRefused) {
         {"data size 0xFFFFFFFF", WithDataSize(Spec(1, 1, 44100, 16), 0xFFFFFFFF), 100, W::kRefused, 0},
         {"fmt chunk too short", WithFmtSize(Spec(1, 1, 8000, 16), 12), 100, W::kRefused, 0},
         {"1 Hz that would grow past the limit", Spec(1, 2, 1, 16), 30000, W::kRefused, 0},
+        {"2 Hz: a few samples that would grow 5000 times", Spec(1, 1, 2, 16), 2000, W::kRefused, 0},
+        {"999 Hz", Spec(1, 1, 999, 8), 100, W::kRefused, 0},
+        {"1000 Hz to 11025", Spec(1, 1, 1000, 8), 100, W::kConverted, 11025},
     };
     for (const HeaderCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,10 +6,14 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <utility>
 
 namespace {
@@ -48,9 +52,25 @@ int PreferredOrFreePort(int preferred) {
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(preferred));
     address.sin_addr.s_addr = htonl(INADDR_ANY);
+    // Connections that ended lately (TIME_WAIT) do not keep a listener off the port.
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     const bool free = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     close(fd);
     return free ? preferred : FreeLoopbackPort();
+}
+
+PortLock::PortLock(int port) {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    const std::string path = (error ? std::filesystem::path("/tmp") : folder).string() + "/quellmoth-test-port-" +
+                             std::to_string(port) + ".lock";
+    fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ >= 0) flock(fd_, LOCK_EX);
+}
+
+PortLock::~PortLock() {
+    if (fd_ >= 0) close(fd_);
 }
 
 LoopbackPeer::~LoopbackPeer() { Close(); }

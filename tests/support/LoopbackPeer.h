@@ -12,6 +12,20 @@ int FreeLoopbackPort();
 // `preferred` when it can be bound right now, else a free port.
 int PreferredOrFreePort(int preferred);
 
+// While alive, holds a lock on the use of `port` that every test process of this machine
+// shares, so tests in other processes that use the same fixed port (the default port)
+// wait for each other instead of meeting each other's peers.
+class PortLock {
+public:
+    explicit PortLock(int port);
+    ~PortLock();
+    PortLock(const PortLock&) = delete;
+    PortLock& operator=(const PortLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 class LoopbackPeer {
 public:
     LoopbackPeer() = default;

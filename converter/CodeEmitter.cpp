@@ -52,6 +52,10 @@ SavedBlock SaveBlock() { return codeBlock; }
 
 void RestoreBlock(SavedBlock saved) { codeBlock = std::move(saved); }
 
+void TruncateBlock(size_t words) {
+    if (words < codeBlock.size()) codeBlock.resize(words);
+}
+
 const std::vector<uint16_t>& CurrentBlock() { return codeBlock; }
 const std::vector<uint16_t>& CodeOutputWords() { return codeOutput; }
 

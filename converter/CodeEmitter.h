@@ -42,6 +42,10 @@ void ResetCode();
 SavedBlock SaveBlock();
 void RestoreBlock(SavedBlock saved);
 
+// Drops every word after the first `words` of the CodeBlock: a rollback to a length
+// taken earlier, without copying the block.
+void TruncateBlock(size_t words);
+
 // The words so far, for the compilers' checks and for tests.
 const std::vector<uint16_t>& CurrentBlock();
 const std::vector<uint16_t>& CodeOutputWords();

@@ -24,8 +24,9 @@
 #include <string>
 #include <vector>
 
-// The deepest nesting of expressions inside expressions that a line may have.
-inline constexpr int kMaxExpressionDepth = 64;
+// The deepest nesting a line may have: each parenthesis, argument list, operand,
+// prefix operator and chained assignment takes one or two levels.
+inline constexpr int kMaxExpressionDepth = 128;
 
 // A read position in an array of ScriptTokens. Reads past the array give an end token,
 // so the array need not end with one; the compilers stop at the first end token.
@@ -51,6 +52,8 @@ public:
 
     // Nesting depth of the compile in progress (the compilers keep it).
     int depth = 0;
+    // Parts of the line compiled a second time after a rolled-back trial (for the trace).
+    int recompiles = 0;
 
 private:
     const ScriptToken* tokens_;

@@ -5,6 +5,7 @@
 #include "engine/platform/Archives.h"
 #include "engine/platform/ConfigFile.h"
 #include "engine/platform/DataFiles.h"
+#include "engine/platform/KeyboardInputDevice.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/Rasterizer.h"
 #include "engine/platform/Video.h"
@@ -13,6 +14,7 @@
 #include <SDL_mixer.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -60,9 +62,12 @@ int InitSystem() {
     const bool sound = GetConfig().GetInt("Sound Linux", "Sound", 0, 1) != 0;
     Uint32 flags = SDL_INIT_TIMER | SDL_INIT_VIDEO;
     if (sound) flags |= SDL_INIT_AUDIO;
+    // NumLock is one of player 2's keys: it must read as held only while it is held.
+    setenv("SDL_DISABLE_LOCK_KEYS", "1", 0);
     if (SDL_Init(flags) < 0) return -1;
     if (sound && !OpenMixer()) return -1;
     if (!InitVideo()) return -1;
+    SetFullScreenToggle(ToggleFullScreen);  // Alt+Enter
     SDL_WM_SetCaption("Quellmoth", "Quellmoth");
     ResetArchives();
     return RunGame();

@@ -1,12 +1,13 @@
 // NetworkSession.cpp -- listening, joining, the greeting and blocking sends and receives.
 #include "engine/platform/NetworkSession.h"
 
+#include "compat/ByteReader.h"
+#include "compat/OsFile.h"
+#include "compat/OsStream.h"
+
 #include <chrono>
 #include <csignal>
 #include <vector>
-
-#include "compat/OsFile.h"
-#include "compat/OsStream.h"
 
 namespace {
 
@@ -19,11 +20,6 @@ void PutU32(uint8_t* p, uint32_t v) {
     p[1] = static_cast<uint8_t>(v >> 8);
     p[2] = static_cast<uint8_t>(v >> 16);
     p[3] = static_cast<uint8_t>(v >> 24);
-}
-
-uint32_t GetU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 // A send to a closed peer raises SIGPIPE on this platform; it must fail like a send.
@@ -89,7 +85,7 @@ bool AwaitGreeting(TCPsocket peer) {
         have += got;
         if (have < 4) continue;
         have = 0;
-        if (GetU32(value) == kNetGreeting) {
+        if (LoadU32LE(value) == kNetGreeting) {
             greeted = true;
             break;
         }

@@ -1,22 +1,18 @@
 // SoundArchive.cpp -- the sound file reader.
 #include "engine/platform/SoundArchive.h"
 
-#include <cstdint>
-#include <algorithm>
-
+#include "compat/ByteReader.h"
 #include "engine/platform/Archives.h"
 #include "engine/platform/MixerSeam.h"
 #include "engine/platform/WavConvert.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace {
 
 constexpr int kHeaderBytes = 512;
 constexpr int kSubheaderBytes = 16;
-
-uint32_t GetU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 // Reads exactly `n` bytes. False on a short read.
 bool ReadExact(SDL_RWops* rw, void* buffer, size_t n) {
@@ -79,12 +75,12 @@ int SoundArchive::Read(SDL_RWops* stream) {
     // Every sound needs its own subheader, so no honest count exceeds this (offsets may
     // also run in circles; the count ends the walk).
     const long long most = (size - kHeaderBytes) / kSubheaderBytes;
-    const long long count = std::min<long long>(GetU32(header + 16), most);
+    const long long count = std::min<long long>(LoadU32LE(header + 16), most);
     for (long long i = 0; i < count; ++i) {
         uint8_t sub[kSubheaderBytes];
         if (!ReadExact(stream, sub, sizeof sub)) break;
-        const uint32_t next = GetU32(sub);
-        const uint32_t length = GetU32(sub + 4);
+        const uint32_t next = LoadU32LE(sub);
+        const uint32_t length = LoadU32LE(sub + 4);
         const int at = SDL_RWtell(stream);
         Mix_Chunk* chunk = nullptr;
         // A length past the end of the file is a short read: no chunk, nothing allocated.
@@ -92,7 +88,7 @@ int SoundArchive::Read(SDL_RWops* stream) {
             std::vector<uint8_t> data(length);
             if (ReadExact(stream, data.data(), data.size())) chunk = DecodeSound(data);
         }
-        entries_.emplace_back(length, GetU32(sub + 8), GetU32(sub + 12), chunk);
+        entries_.emplace_back(length, LoadU32LE(sub + 8), LoadU32LE(sub + 12), chunk);
         if (next > 0x7FFFFFFF || SDL_RWseek(stream, static_cast<int>(next), RW_SEEK_SET) < 0) break;
     }
     return entries_.empty() ? -1 : static_cast<int>(entries_.size());

@@ -1,16 +1,11 @@
 // WavConvert.cpp -- WAV header walk and linear resampling.
 #include "engine/platform/WavConvert.h"
 
+#include "compat/ByteReader.h"
+
 #include <cstring>
 
 namespace {
-
-uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-uint32_t GetU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 void PutU16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(static_cast<uint8_t>(v));
@@ -35,7 +30,7 @@ struct WaveChunk {
 // remain). Returns false when there is none.
 bool FindChunk(const uint8_t* data, size_t length, size_t pos, const char* id, WaveChunk& chunk) {
     while (pos < length && length - pos > 8) {
-        uint32_t size = GetU32(data + pos + 4);
+        uint32_t size = LoadU32LE(data + pos + 4);
         if (std::memcmp(data + pos, id, 4) == 0) {
             chunk.contents = pos + 8;
             chunk.size = size;
@@ -72,7 +67,7 @@ int InterpolatedSample(const uint8_t* s, int64_t n, int channels, int bits, int 
     auto at = [&](int64_t frame) -> float {
         if (bits == 8) return static_cast<float>(s[frame * channels + ch]);
         const uint8_t* p = s + (frame * channels + ch) * 2;
-        return static_cast<float>(static_cast<int16_t>(GetU16(p)));
+        return static_cast<float>(static_cast<int16_t>(LoadU16LE(p)));
     };
     if (k < n - 1) return static_cast<int>((1.0f - t) * at(k) + t * at(k + 1));
     return static_cast<int>(at(k));
@@ -141,7 +136,7 @@ WaveConversion ConvertWaveRate(const uint8_t* data, size_t length, std::vector<u
     if (!FindChunk(data, length, 12, "fmt ", fmt)) return WaveConversion::kUnchanged;
     if (!fmt.fits || fmt.size < 16) return WaveConversion::kRefused;
     const uint8_t* f = data + fmt.contents;
-    const WaveFormat format{GetU16(f), GetU16(f + 2), GetU32(f + 4), GetU16(f + 14)};
+    const WaveFormat format{LoadU16LE(f), LoadU16LE(f + 2), LoadU32LE(f + 4), LoadU16LE(f + 14)};
     if (format.channels == 0 || format.channels > 2 || format.rate == 0) return WaveConversion::kRefused;
     WaveChunk samples;
     const bool hasData = FindChunk(data, length, fmt.contents + fmt.size, "data", samples);

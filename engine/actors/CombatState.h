@@ -1,0 +1,20 @@
+// CombatState.h -- the hit-related part of every actor.
+#pragma once
+
+#include <cstdint>
+
+// What the last hit or guard left in an actor, and its own move-contact counters.
+struct GetHitState {
+    float xVel = 0.0f;  // get-hit velocity in world terms
+    float yVel = 0.0f;
+    int32_t lieDownTimer = 0;   // ticks
+    uint8_t lieDownMarker = 0;  // lets the lie-down timer count
+    int32_t moveContact = 0;    // counting up while non-zero
+    int32_t moveGuarded = 0;
+    int32_t moveHit = 0;
+};
+
+struct CombatState {
+    GetHitState getHit;
+    int32_t stateJuggleCost = 0;  // the JUGGLE parameter of the current statedef
+};

@@ -1,0 +1,94 @@
+// OpcodeHandlers.h -- the opcode handlers of the operator, literal, redirection and
+// math groups. Each takes the running context and returns 0 only on failure (see
+// OpcodeHandlerTable.h for the conventions).
+#pragma once
+
+class ScriptContext;
+
+// Operators (no inline operands; only the assignments resolve a redirection).
+int OpAdd(ScriptContext& c);
+int OpSub(ScriptContext& c);
+int OpMul(ScriptContext& c);
+int OpDiv(ScriptContext& c);
+int OpMod(ScriptContext& c);
+int OpPow(ScriptContext& c);
+int OpLNot(ScriptContext& c);
+int OpANot(ScriptContext& c);
+int OpMinus(ScriptContext& c);
+int OpEq(ScriptContext& c);
+int OpNotEq(ScriptContext& c);
+int OpLt(ScriptContext& c);
+int OpGt(ScriptContext& c);
+int OpLtEq(ScriptContext& c);
+int OpGtEq(ScriptContext& c);
+int OpLAnd(ScriptContext& c);
+int OpLOr(ScriptContext& c);
+int OpLXor(ScriptContext& c);
+int OpAAnd(ScriptContext& c);
+int OpAOr(ScriptContext& c);
+int OpAXor(ScriptContext& c);
+int OpEqOO(ScriptContext& c);
+int OpEqOC(ScriptContext& c);
+int OpEqCO(ScriptContext& c);
+int OpEqCC(ScriptContext& c);
+int OpNotEqOO(ScriptContext& c);
+int OpNotEqOC(ScriptContext& c);
+int OpNotEqCO(ScriptContext& c);
+int OpNotEqCC(ScriptContext& c);
+int OpVarAssign(ScriptContext& c);
+int OpFVarAssign(ScriptContext& c);
+
+// Literals and redirections.
+int OpPushInt16(ScriptContext& c);
+int OpPushInt32(ScriptContext& c);
+int OpPushFloat(ScriptContext& c);
+int OpPushOmitted(ScriptContext& c);
+int OpPushIntZero(ScriptContext& c);
+int OpPushIntOne(ScriptContext& c);
+int OpPushString(ScriptContext& c);
+int OpRedirParent(ScriptContext& c);
+int OpRedirRoot(ScriptContext& c);
+int OpRedirPartner(ScriptContext& c);
+int OpRedirHelper(ScriptContext& c);
+int OpRedirTarget(ScriptContext& c);
+int OpRedirEnemy(ScriptContext& c);
+int OpRedirEnemyNear(ScriptContext& c);
+int OpRedirHelperId(ScriptContext& c);
+int OpRedirTargetId(ScriptContext& c);
+int OpRedirEnemyId(ScriptContext& c);
+int OpRedirEnemyNearId(ScriptContext& c);
+int OpRedirPlayerId(ScriptContext& c);
+int OpRedirPlayer(ScriptContext& c);
+
+// Math and conversion functions (all but the shifts drop a pending redirection).
+int OpAbs(ScriptContext& c);
+int OpAcos(ScriptContext& c);
+int OpAsin(ScriptContext& c);
+int OpAtan(ScriptContext& c);
+int OpCeil(ScriptContext& c);
+int OpCos(ScriptContext& c);
+int OpExp(ScriptContext& c);
+int OpFloor(ScriptContext& c);
+int OpIfElse(ScriptContext& c);
+int OpLog(ScriptContext& c);
+int OpLn(ScriptContext& c);
+int OpRandom(ScriptContext& c);
+int OpSin(ScriptContext& c);
+int OpTan(ScriptContext& c);
+int OpShiftL(ScriptContext& c);
+int OpShiftR(ScriptContext& c);
+int OpAtan2(ScriptContext& c);
+int OpAtoF(ScriptContext& c);
+int OpAtoI(ScriptContext& c);
+int OpFtoA(ScriptContext& c);
+int OpItoA(ScriptContext& c);
+int OpCosh(ScriptContext& c);
+int OpFMod(ScriptContext& c);
+int OpSinh(ScriptContext& c);
+int OpSqrt(ScriptContext& c);
+int OpTanh(ScriptContext& c);
+int OpClamp(ScriptContext& c);
+int OpMax(ScriptContext& c);
+int OpMin(ScriptContext& c);
+int OpLerp(ScriptContext& c);
+int OpRandomPick(ScriptContext& c);

@@ -1,0 +1,133 @@
+// ScriptContext.h -- one character's execution state on the script machine.
+//
+// Rules of use: the value stack is an array the caller supplies (`stack`,
+// `stackCapacity`); `code` and `strings` are those of the script whose code runs and
+// are set before any block runs. Positions (`cur`, `blockEnd`) are word indexes into
+// `code`. Opcode handlers read their inline operands with ReadOperand, which never
+// passes the end of the running block; the next block is always found from the
+// length word, whatever a handler did.
+#pragma once
+
+#include "engine/script/ParamMap.h"
+#include "engine/script/ScriptCode.h"
+#include "engine/script/StateControllerTable.h"
+#include "engine/script/Value.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class Character;
+class StringPool;
+
+// What an undo entry restores.
+enum UndoKind : int16_t {
+    kUndoSysVar = 0,
+    kUndoNamedSysVar = 1,
+    kUndoSysFVar = 2,
+    kUndoNamedSysFVar = 3,
+    kUndoVar = 4,
+    kUndoNamedVar = 5,
+    kUndoFVar = 6,
+    kUndoNamedFVar = 7,
+};
+
+struct UndoEntry {
+    Character* target = nullptr;
+    std::string name;  // named kinds
+    int16_t kind = kUndoVar;
+    uint16_t index = 0;  // numbered kinds
+    Value oldValue;
+};
+
+inline constexpr int kUndoCapacity = 128;
+inline constexpr int kControllerCounters = 512;  // fireCount and spacingCount entries
+
+class ScriptContext {
+public:
+    ScriptContext() = default;
+    ScriptContext(const ScriptContext&) = delete;
+    ScriptContext& operator=(const ScriptContext&) = delete;
+
+    // Runs the block at `cur` ([len][id][code]). `top` and `redirectKind` start at 0.
+    // Returns false as soon as an opcode fails (or the block does not lie inside the
+    // code); true when it ran to its end. Either way `cur` is then the word after the
+    // block, as its length word says.
+    bool RunBlock();
+
+    // Decides and runs the controller whose blocks start at `cur` (Part of a state's
+    // list): true when it was passed over or its handler returned non-zero, false when
+    // its code failed or its handler returned 0. Unless it failed, `cur` is then the
+    // word after the controller's 0xFFFF.
+    bool RunController();
+
+    // Copies `value` onto the stack; false when the stack is full.
+    bool Push(const Value& value);
+    bool Push(Value&& value);
+    // Takes the top value into `out`; false (out unchanged) when the stack is empty.
+    bool Pop(Value& out);
+
+    // Reads the next inline operand word of the running opcode; false when it would
+    // pass the end of the block.
+    bool ReadOperand(uint16_t& out) {
+        if (cur >= blockEnd) return false;
+        out = code.Word(cur++);
+        return true;
+    }
+
+    Character* GetSelf() const { return self; }
+    // String `index` of the running script's table; "" beyond it or without one.
+    std::string_view GetString(uint32_t index) const;
+
+    // The character a trigger reads: self, or the target of the pending redirection
+    // (whose argument, for the kinds that take one, is popped). Consumes the
+    // redirection. Null when the target does not exist, is not alive in the running
+    // match, or no match runs.
+    Character* ResolveRedirect();
+    // Drops a pending redirection, popping its argument when it takes one.
+    void ResetRedirect();
+
+    void ClearUndoLog() { undoCount = 0; }
+    // Restores every logged old value, last entry first; undoCount is left as it was.
+    void RollbackUndoLog();
+    // Append an entry; once the log holds kUndoCapacity entries further ones are
+    // dropped (the assignment still happens but cannot be taken back).
+    void LogNumbered(Character* target, UndoKind kind, int index, const Value& oldValue);
+    void LogNamedVar(Character* target, std::string_view name, const Value& oldValue);
+    void LogNamedFVar(Character* target, std::string_view name, const Value& oldValue);
+
+    // Clears fireCount and spacingCount (entering a state).
+    void ClearControllerCounters();
+
+    const StringPool* strings = nullptr;
+    ScriptCode code;
+    uint32_t cur = 0;       // next word to run
+    uint32_t blockEnd = 0;  // word after the running block
+    Value* stack = nullptr;
+    int stackCapacity = 0;
+    int32_t stateNo = 0;
+    uint32_t ctrlNumber = 0;
+    uint32_t fireCount[kControllerCounters] = {};
+    uint16_t spacingCount[kControllerCounters] = {};  // only indexes below 512 have one
+    int top = 0;
+    uint32_t ctrlIndex = 0;
+    uint8_t stateChanged = 0;
+    uint8_t inHitPause = 0;
+    int undoCount = 0;  // 0..kUndoCapacity
+    ParamMap params;
+    uint32_t redirectKind = 0;
+    Character* self = nullptr;
+    UndoEntry undo[kUndoCapacity];
+    const StateControllerTable* controllers = &GetStateControllerTable();
+
+private:
+    UndoEntry* NextUndoEntry(Character* target, UndoKind kind);
+    bool EvaluateTriggers(bool& hold);
+    bool EvaluateParams();
+    bool SkipControllerBlocks();
+    bool PassesHitPause();
+    bool PassesPersistent();
+};
+
+// True for the redirection kinds whose argument lies on the stack.
+bool RedirectTakesArgument(uint32_t kind);

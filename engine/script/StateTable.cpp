@@ -1,0 +1,61 @@
+// StateTable.cpp -- validating reader of the states section.
+#include "engine/script/StateTable.h"
+
+#include "converter/ScriptControllers.h"
+#include "converter/ScriptFormat.h"
+#include "engine/script/ScriptLoad_local.h"
+
+namespace {
+
+bool SkipControllers(SectionCursor& cursor) {
+    uint16_t number = 0;
+    for (;;) {
+        if (!cursor.Next(number)) return false;
+        if (number == kEndWord) return true;
+        if (!IsControllerNumber(number) || !cursor.SkipBlockList()) return false;
+    }
+}
+
+}  // namespace
+
+bool StateTable::Parse(const ScriptCode& code, uint32_t& pos) {
+    Clear();
+    std::map<int32_t, uint32_t> defs, lists;
+    SectionCursor cursor{code, pos};
+    uint16_t kind = 0, low = 0, high = 0;
+    for (;;) {
+        if (!cursor.Next(kind)) return false;
+        if (kind == kEndWord) break;
+        if (!cursor.Next(low) || !cursor.Next(high)) return false;
+        const int32_t stateNo = JoinHalves(low, high);
+        const uint32_t start = cursor.pos;
+        if (kind == kRecordStatedef) {
+            if (!cursor.SkipBlockList()) return false;
+            defs[stateNo] = start;
+        } else if (kind == kRecordState) {
+            if (!SkipControllers(cursor)) return false;
+            lists[stateNo] = start;
+        } else {
+            return false;
+        }
+    }
+    statedefs.swap(defs);
+    controllerLists.swap(lists);
+    pos = cursor.pos;
+    return true;
+}
+
+void StateTable::Clear() {
+    statedefs.clear();
+    controllerLists.clear();
+}
+
+int64_t StateTable::FindStatedef(int32_t stateNo) const {
+    auto it = statedefs.find(stateNo);
+    return it == statedefs.end() ? -1 : static_cast<int64_t>(it->second);
+}
+
+int64_t StateTable::FindControllerList(int32_t stateNo) const {
+    auto it = controllerLists.find(stateNo);
+    return it == controllerLists.end() ? -1 : static_cast<int64_t>(it->second);
+}

@@ -1,0 +1,26 @@
+// StateTable.h -- where each state's statedef and controller list start in the image.
+#pragma once
+
+#include "engine/script/ScriptCode.h"
+
+#include <cstdint>
+#include <map>
+
+class StateTable {
+public:
+    // Reads the states section from word `pos` up to and including its final 0xFFFF
+    // and moves `pos` past it. Every record is checked whole (kinds 0 and 1, controller
+    // numbers 512 to 609, blocks of len 1 or more inside the image) before any is kept:
+    // on failure both maps are left empty and false is returned.
+    bool Parse(const ScriptCode& code, uint32_t& pos);
+    void Clear();
+
+    // Word index of the first parameter block of the statedef of `stateNo` (or of its
+    // 0xFFFF), or -1 when the file has no such statedef.
+    int64_t FindStatedef(int32_t stateNo) const;
+    // Word index of the first controller-number word of the state record, or -1.
+    int64_t FindControllerList(int32_t stateNo) const;
+
+    std::map<int32_t, uint32_t> statedefs;
+    std::map<int32_t, uint32_t> controllerLists;
+};

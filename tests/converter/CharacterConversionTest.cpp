@@ -105,3 +105,29 @@ TEST(CharacterConversion, FilesThatFailTheRun) {
         EXPECT_EQ(ReadFileBytes(dir.Path() + "foo.bin"), kFailedHeader);
     }
 }
+
+// The sample character of the data folder converts cleanly: no line refused or dropped,
+// every statedef and controller present.
+TEST(CharacterConversion, SampleCharacterConvertsCleanly) {
+    TempDir dir;
+    const std::string source = QM_SOURCE_DIR "/data/";
+    for (const char* name : {"kestrel.def", "kestrel.cns", "kestrel.st", "kestrel.cmd"})
+        dir.Write(std::string("chars/kestrel/") + name, ReadFileBytes(source + "chars/kestrel/" + name));
+    dir.Write("data/core.cns", ReadFileBytes(source + "core.cns"));
+    const ConverterRunResult run = RunConverterProgram(QM_CONVERTER_PATH, dir.Path(), {"kestrel", "kestrel.bin"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("SkipLine"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(Utf8ToShiftJis("この行は変換できませんでした。")), std::string::npos) << run.output;
+    DecodedScript script;
+    std::string error;
+    ASSERT_TRUE(DecodeScriptFile(ReadFileBytes(dir.Path() + "kestrel.bin"), script, error)) << error;
+    EXPECT_EQ(script.constants.size(), 39u) << "one block per key line";
+    std::vector<int32_t> statedefs;
+    size_t controllers = 0;
+    for (const DecodedRecord& r : script.records) {
+        if (r.kind == 0) statedefs.push_back(r.state);
+        controllers += r.controllers.size();
+    }
+    EXPECT_EQ(statedefs, (std::vector<int32_t>{5150, 0, 20, 11, 40, 50, 130, 5000, 200, 1000, 1010, -1}));
+    EXPECT_EQ(controllers, 1u + 15u + 2u);
+}

@@ -1,0 +1,55 @@
+// StateMessages.cpp -- the readers' message table and its one conversion to Shift-JIS.
+#include "converter/StateMessages.h"
+
+#include "compat/ShiftJis.h"
+
+#include <array>
+#include <cassert>
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kUtf8Texts[] = {
+    "未知のセクションがあります。%s\n",                                  // UnknownSection
+    "知らないプロパティです。\n",                                        // UnknownProperty
+    "= がありません。\n",                                                // MissingEqual
+    "この行は変換できませんでした。\n%s\n",                              // LineNotConverted
+    "S,C,A,L,Uで指定してください\n",                                     // StateTypeLetters
+    "A,I,H,Uで指定してください\n",                                       // MoveTypeLetters
+    "S,C,A,N,Uで指定してください\n",                                     // PhysicsLetters
+    "知らないStateControlerです。\n",                                    // UnknownController
+    "Stateセクション内に複数のTYPEが定義されています。\n",               // SecondType
+    "ステート番号が変です。%s\n",                                        // BadStateNumber
+    "]がありません。%s\n",                                               // MissingBracket
+    "ファイルが開けませんでした。\nファイルが存在するか確認してください。\n",  // CannotOpenStateFile
+    "知らないプロパティです。\nこの行は変換できませんでした。\n",        // ConstUnknownProperty
+    "Unknown property. I ignored this line.\n",                          // ConstUnknownPropertyEn
+    "= がありません。\nnot exist \"=\".\n",                              // ConstMissingEqual
+    "パラメータの数が多すぎたり、パラメータの値が変です。\nstrange params\n",  // ConstStrangeParams
+    "ファイルが開けませんでした。\nファイルが存在するか確認してください。\n\nfile not found [%s]\n",  // ConstFileNotFound
+};
+static_assert(std::size(kUtf8Texts) == static_cast<size_t>(StateMsg::Count), "one text per message");
+
+const std::array<std::string, static_cast<size_t>(StateMsg::Count)>& Table() {
+    static const auto table = [] {
+        std::array<std::string, static_cast<size_t>(StateMsg::Count)> t;
+        for (size_t i = 0; i < t.size(); ++i) t[i] = Utf8ToShiftJis(kUtf8Texts[i]);
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+const std::string& StateMessageText(StateMsg id) {
+    assert(id < StateMsg::Count);
+    return Table()[static_cast<size_t>(id)];
+}
+
+void PrintStateMessage(StateMsg id) { std::fputs(StateMessageText(id).c_str(), stdout); }
+
+void PrintStateMessage(StateMsg id, const std::string& argument) {
+    std::printf(StateMessageText(id).c_str(), argument.c_str());
+}
+
+void PrintSourceLine(const std::string& line) { std::printf("%s\n", line.c_str()); }

@@ -6,7 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -118,4 +122,42 @@ BENCHMARK(BM_FullScreenAddColor);
 void BM_FullScreenCopyMasked(benchmark::State& state) { FullScreenQuad(state, kBlendCopy, true, 0, 0); }
 BENCHMARK(BM_FullScreenCopyMasked);
 
+// Prints the usual table, then every figure in Mpx/s beside its ratio to SDL's own
+// colour-keyed blit of the same sprite, measured in the same run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const auto it = run.counters.find("Mpx/s");
+            if (it != run.counters.end() && run.run_type == Run::RT_Iteration) {
+                rates_.emplace_back(run.benchmark_name(), it->second.value);  // already Mpx/s
+            }
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        double sdl = 0.0;
+        for (const auto& r : rates_) {
+            if (r.first.rfind("BM_SdlBlitColorKey64", 0) == 0) sdl = r.second;
+        }
+        std::printf("\n%-34s %12s %14s\n", "figure", "Mpx/s", "x SDL blit");
+        for (const auto& r : rates_) {
+            std::printf("%-34s %12.1f %14.2f\n", r.first.c_str(), r.second, sdl > 0.0 ? r.second / sdl : 0.0);
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, double>> rates_;
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

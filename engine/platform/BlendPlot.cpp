@@ -109,10 +109,9 @@ void CopyRun(uint16_t* __restrict dst, const uint8_t* __restrict texel, int coun
             for (int k = 0; k < 8; ++k) dst[i + k] = cache[texel[i + k]];
             continue;
         }
-        for (int k = 0; k < 8; ++k) {  // a block at an edge: select without branching
+        for (int k = 0; k < 8; ++k) {  // a block at an edge
             const uint8_t index = texel[i + k];
-            const uint16_t opaque = static_cast<uint16_t>(-static_cast<int>(index != 0));
-            dst[i + k] = static_cast<uint16_t>((cache[index] & opaque) | (dst[i + k] & ~opaque));
+            if (index != 0) dst[i + k] = cache[index];
         }
     }
     for (; i < count; ++i) {

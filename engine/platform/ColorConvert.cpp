@@ -25,7 +25,7 @@ Vec3& RgbToHsv(Vec3& out, const Vec3& rgb) {
 Vec3& HsvToRgb(Vec3& out, const Vec3& hsv) {
     const float s = hsv.y, v = hsv.z;
     if (s == 0.0f) return out.Set(v, v, v);
-    float h = std::fmod(hsv.x, 360.0f);  // NaN stays NaN and lands in the last sector
+    float h = std::fmod(hsv.x, 360.0f);  // a NaN hue gives NaN channels, never a crash
     if (h < 0.0f) h += 360.0f;
     if (h >= 360.0f) h = 0.0f;
     const float h6 = h * 6.0f;

@@ -263,13 +263,13 @@ void DrawTexturedQuad(float x0, float y0, float x1, float y1, float x2, float y2
 }
 
 void DrawLine(int x0, int y0, int x1, int y1) {
+    SurfaceLock target(Renderer().target), source(Renderer().source);  // pixels are valid from here
     const QuadRasterizer::ClipBox clip = QuadRasterizer::CurrentClip();
     if (clip.left > clip.right || clip.top > clip.bottom) return;
     int x = static_cast<int16_t>(x0), y = static_cast<int16_t>(y0);
     const int ex = static_cast<int16_t>(x1), ey = static_cast<int16_t>(y1);
     const int dx = std::abs(ex - x), dy = std::abs(ey - y);
     const int sx = x < ex ? 1 : -1, sy = y < ey ? 1 : -1;
-    SurfaceLock target(Renderer().target), source(Renderer().source);
     const auto plot = [&clip](int px, int py) {
         if (px >= clip.left && px <= clip.right && py >= clip.top && py <= clip.bottom) {
             QuadRasterizer::Plot(px, py, 0, 0);
@@ -298,11 +298,11 @@ void DrawLine(int x0, int y0, int x1, int y1) {
 
 void FillRect(int x, int y, int w, int h) {
     SetMaskMode(false);
+    SurfaceLock target(Renderer().target), source(Renderer().source);  // pixels are valid from here
     const QuadRasterizer::ClipBox clip = QuadRasterizer::CurrentClip();
     const long long top = std::max<long long>(y, clip.top), bottom = std::min<long long>(y + (long long)h - 1, clip.bottom);
     const long long left = std::max<long long>(x, clip.left), right = std::min<long long>(x + (long long)w - 1, clip.right);
     if (top > bottom || left > right) return;
-    SurfaceLock target(Renderer().target), source(Renderer().source);
     const SpanFunction span = GetActiveSpan();
     const SpanSource src = CurrentSpanSource();
     for (int row = static_cast<int>(top); row <= bottom; ++row) {

@@ -4,20 +4,20 @@
 #include "engine/platform/ConfigLexer.h"
 #include "engine/platform/EngineSettings.h"
 
+#include <cfloat>
 #include <utility>
 
 namespace {
 
 ConfigFile config;
 
-// Frame rates above this give a frame period of 0 ms anyway; the cap keeps 1000 /
-// gameSpeed and 8000 / gameSpeed finite and the measured rate sane.
-constexpr float kMaxGameSpeed = 1000.0f;
-
+// Every finite rate is kept as written (above 1000 the frame period is 0 ms and only
+// the group hold polls the clock); a rate too large for a float (such as 1e39 or
+// "inf") reads as the largest one, so the rate and the measured rate stay finite.
 float ReadGameSpeed(const ConfigFile& cfg) {
     float speed = cfg.GetFloat("Config", "GameSpeed", 0, 60.0f);
     if (!(speed > 10.0f)) return 10.0f;  // also a value that is not a number
-    return speed > kMaxGameSpeed ? kMaxGameSpeed : speed;
+    return speed > FLT_MAX ? FLT_MAX : speed;
 }
 
 float ReadVolume(const ConfigFile& cfg, const char* key) {

@@ -83,6 +83,7 @@ int RunGame() {
 
 int ShutdownSystem() {
     FreeRasterizer();
+    ShutdownVideo();  // no drawing target or window pointer outlives SDL
     FreeArchives();
     SDL_Quit();
     return 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -96,7 +97,8 @@ TEST(ApplyConfig, ReadsTheSettingsAsTheTableSays) {
 
     struct Speed { const char* value; float stored; } speeds[] = {
         {"10", 10.0f}, {"5", 10.0f}, {"10.5", 10.5f}, {"-3", 10.0f}, {"fast", 10.0f},
-        {"nan", 10.0f}, {"120", 120.0f}, {"1e30", 1000.0f}, {"inf", 1000.0f},
+        {"nan", 10.0f}, {"120", 120.0f}, {"1000", 1000.0f}, {"2000", 2000.0f},  // period 0 ms
+        {"1e30", 1e30f}, {"1e39", FLT_MAX}, {"inf", FLT_MAX}, {"-inf", 10.0f},
     };
     for (const Speed& s : speeds) {
         EXPECT_FLOAT_EQ(Applied(std::string("[Config]\nGameSpeed = ") + s.value).gameSpeed, s.stored)

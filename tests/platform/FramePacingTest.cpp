@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -71,6 +73,16 @@ TEST_F(FramePacingTest, ShortPeriodsPollWithoutSleeping) {
             EXPECT_LE(released[i] - released[i - 1], 8000u / static_cast<uint32_t>(c.gameSpeed) + 1);
         }
     }
+}
+
+TEST_F(FramePacingTest, LargestRateNeitherWaitsNorMeasuresInfinity) {
+    FakeFrameClock clock;
+    GetEngineSettings().gameSpeed = FLT_MAX;  // what a GameSpeed too large for a float reads as
+    std::vector<uint32_t> released = Pace(clock, 17);
+    EXPECT_EQ(clock.delays, 0);
+    EXPECT_EQ(clock.reads, 17);  // one read per frame: nothing to poll for
+    EXPECT_TRUE(std::isfinite(GetMeasuredFrameRate()));
+    EXPECT_GT(GetMeasuredFrameRate(), 0.0f);
 }
 
 TEST_F(FramePacingTest, ClockWrapAroundKeepsThePeriod) {

@@ -3,6 +3,8 @@
 #include "engine/platform/Archives.h"
 #include "engine/platform/ConfigFile.h"
 #include "engine/platform/GameMain.h"
+#include "engine/platform/Rasterizer.h"
+#include "engine/platform/Renderer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ZipWriter.h"
 
@@ -83,8 +85,11 @@ TEST(InitSystem, OpensTheMixerWithEightyChannelsInGroupsOfSixteen) {
     EXPECT_STREQ(icon, "Quellmoth");
     EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_TIMER | SDL_INIT_VIDEO), SDL_INIT_TIMER | SDL_INIT_VIDEO);
+    ASSERT_NE(GetTargetSurface(), nullptr);
     EXPECT_EQ(ShutdownSystem(), 0);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
+    EXPECT_EQ(GetTargetSurface(), nullptr);  // nothing points into the closed window
+    EXPECT_EQ(GetRasterizer(), nullptr);
     Mix_CloseAudio();
 }
 

@@ -294,9 +294,9 @@ int Font::Draw(int startX, int y, const char* text) {
 int Font::DrawLeft(int x, int y, const char* text) { return text ? Draw(x, y, text) : 0; }
 
 int Font::DrawCentered(int x, int y, const char* text) {
-    return text ? Draw(x - TextWidth(text) / 2, y, text) : 0;
+    return text ? Draw(AddSaturated(x, -static_cast<long long>(TextWidth(text) / 2)), y, text) : 0;
 }
 
 int Font::DrawRight(int x, int y, const char* text) {
-    return text ? Draw(x - TextWidth(text), y, text) : 0;
+    return text ? Draw(AddSaturated(x, -static_cast<long long>(TextWidth(text))), y, text) : 0;
 }

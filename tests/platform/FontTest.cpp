@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 
 namespace {
@@ -157,6 +158,14 @@ TEST(FontTest, TextWidthIsTheLargestWholeLineSum) {
         int width;
     } rows[] = {{"W", 7}, {"Wxx", 1}, {"Wxx\nW", 7}, {"x", -3}, {"x\nxx", -3}, {"", 0}};
     for (const auto& r : rows) EXPECT_EQ(font.TextWidth(r.text), r.width) << r.text;
+
+    // Widths past the int range saturate, and aligning by them stays in range.
+    Font wide;
+    ASSERT_EQ(LoadFont(wide, FlatPicture(16, 4, 1), "[Def]\nSize = 0, 4\nSpacing = 1048576, 0\n"), 1);
+    const std::string text(3000, 'x');
+    EXPECT_EQ(wide.TextWidth(text.c_str()), INT_MAX);
+    EXPECT_EQ(wide.DrawRight(-100, 0, text.c_str()), INT_MAX);
+    EXPECT_EQ(wide.DrawCentered(INT_MIN, 0, text.c_str()), INT_MAX);
 }
 
 TEST(FontTest, KeyLinesAndDefaults) {

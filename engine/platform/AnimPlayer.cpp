@@ -118,7 +118,8 @@ int AnimPlayer::ElementAtTime(int t) const {
 int AnimPlayer::TimeSinceElementStart(int n) const {
     if (!action) return 0;
     if (n > Count() + 1) return animTime;
-    const long long since = Elapsed() - Start(n - 1);
+    // Every n below 1 names the action's start (n - 1 could overflow for a script's n).
+    const long long since = Elapsed() - Start(n < 1 ? 0 : n - 1);
     return since > INT_MAX ? INT_MAX : since < INT_MIN ? INT_MIN : static_cast<int>(since);
 }
 

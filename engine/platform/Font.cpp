@@ -257,16 +257,19 @@ int Font::DrawGlyph(int x, int y, unsigned char character) {
 
 int Font::TextWidth(const char* text) const {
     if (!text) return 0;
-    long long widest = 0, line = 0;
-    for (const char* p = text; *p; ++p) {
-        if (*p == '\n' || *p == '\r') {
+    // The largest sum of a whole line: with negative advances a line's sum can be
+    // smaller than the sum of its first characters.
+    long long widest = LLONG_MIN, line = 0;
+    for (const char* p = text;; ++p) {
+        if (*p == '\0' || *p == '\n' || *p == '\r') {
+            widest = std::max(widest, line);
+            if (*p == '\0') break;
             line = 0;
             continue;
         }
         line += Advance(static_cast<unsigned char>(*p));
-        widest = std::max(widest, line);
     }
-    return static_cast<int>(std::min<long long>(widest, INT_MAX));
+    return static_cast<int>(std::clamp<long long>(widest, INT_MIN, INT_MAX));
 }
 
 int Font::Draw(int startX, int y, const char* text) {
@@ -291,9 +294,9 @@ int Font::Draw(int startX, int y, const char* text) {
 int Font::DrawLeft(int x, int y, const char* text) { return text ? Draw(x, y, text) : 0; }
 
 int Font::DrawCentered(int x, int y, const char* text) {
-    return text ? Draw(x - TextWidth(text) / 2, y, text) : 0;
+    return text ? Draw(AddSaturated(x, -static_cast<long long>(TextWidth(text) / 2)), y, text) : 0;
 }
 
 int Font::DrawRight(int x, int y, const char* text) {
-    return text ? Draw(x - TextWidth(text), y, text) : 0;
+    return text ? Draw(AddSaturated(x, -static_cast<long long>(TextWidth(text))), y, text) : 0;
 }

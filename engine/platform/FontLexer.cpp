@@ -28,7 +28,10 @@ LexToken& FontLexer::ScanToken() {
         const int trail = pair ? GetChar() : 0;
         if (text.size() < kMaxTokenChars) text.push_back(static_cast<char>(c));
         if (!pair) continue;
-        if (trail == 0) break;  // a lead byte at the end of the line stands alone
+        if (trail == 0) {  // a lead byte at the end of the line stands alone
+            c = 0;         // and the end of the line is read again next
+            break;
+        }
         if (text.size() < kMaxTokenChars) text.push_back(static_cast<char>(trail));
     }
     UngetChar(c);

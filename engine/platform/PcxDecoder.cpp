@@ -14,18 +14,20 @@ constexpr uint64_t kMaxRunLength = 63;
 bool HeaderIsDecodable(const uint8_t* data, size_t size) {
     ByteReader r(data, size);
     uint8_t manufacturer = 0, bitsPerPixel = 0, planes = 0;
-    uint16_t xMin = 0, yMin = 0, xMax = 0, yMax = 0, bytesPerLine = 0;
+    // The decoder reads the corners and the row length as signed 16-bit numbers; a row
+    // length of 0x8000 or more would make it allocate a negative (huge) row buffer.
+    int16_t xMin = 0, yMin = 0, xMax = 0, yMax = 0, bytesPerLine = 0;
     r.U8(manufacturer), r.Seek(3), r.U8(bitsPerPixel);
-    r.U16(xMin), r.U16(yMin), r.U16(xMax), r.U16(yMax);
-    r.Seek(65), r.U8(planes), r.U16(bytesPerLine);
+    r.S16(xMin), r.S16(yMin), r.S16(xMax), r.S16(yMax);
+    r.Seek(65), r.U8(planes), r.S16(bytesPerLine);
     if (r.Failed()) return false;
     if (manufacturer != 10 || bitsPerPixel != 8 || planes != 1) return false;
     if (xMax < xMin || yMax < yMin) return false;
-    const uint64_t width = uint64_t(xMax) - xMin + 1;
-    const uint64_t height = uint64_t(yMax) - yMin + 1;
+    const int64_t width = int64_t(xMax) - xMin + 1;
+    const int64_t height = int64_t(yMax) - yMin + 1;
     if (bytesPerLine < width) return false;
     const uint64_t encoded = size - kPcxHeaderBytes;
-    return uint64_t(bytesPerLine) * height <= encoded * kMaxRunLength;
+    return uint64_t(bytesPerLine) * uint64_t(height) <= encoded * kMaxRunLength;
 }
 
 bool IsPalettedEightBit(const SDL_Surface* surface) {

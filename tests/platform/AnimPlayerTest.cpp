@@ -134,6 +134,7 @@ TEST(AnimPlayerTest, TimeSinceElementStart) {
     EXPECT_EQ(player.TimeSinceElementStart(3), -5);  // start(count) is the total
     EXPECT_EQ(player.TimeSinceElementStart(4), player.animTime);
     EXPECT_EQ(player.TimeSinceElementStart(0), 3);
+    EXPECT_EQ(player.TimeSinceElementStart(INT_MIN), 3);  // a script's number, no overflow
 }
 
 TEST(AnimPlayerTest, DisplayedElementLagsUntilSync) {

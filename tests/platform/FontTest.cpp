@@ -1,5 +1,6 @@
 // Bitmap fonts: the file, the glyph map, colour banks, alignments and drawing.
 #include "engine/platform/Font.h"
+#include "engine/platform/FontLexer.h"
 #include "engine/platform/FontRef.h"
 
 #include "engine/platform/Renderer.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 
 namespace {
@@ -117,6 +119,55 @@ TEST(FontTest, VariableWidthMapLines) {
     EXPECT_EQ(font.glyphs.size(), 5u);  // 0x1FF names no byte
 }
 
+// The tokens of one line as "kind:text" items.
+std::string FontTokens(const std::string& line) {
+    SDL_RWops* rw = SDL_RWFromConstMem(line.c_str(), static_cast<int>(line.size() + 1));
+    FontLexer lexer;
+    lexer.Attach(rw);
+    std::string out;
+    for (int i = 0; i < 16; ++i) {
+        const LexToken& t = lexer.NextToken();
+        out += std::to_string(t.kind) + ":" + t.text + " ";
+        if (t.kind == kLexEnd) break;
+    }
+    SDL_RWclose(rw);
+    return out;
+}
+
+TEST(FontTest, LexerTokens) {
+    struct Row {
+        std::string line, expected;
+    };
+    const Row rows[] = {
+        {"Size = 8, 8", "7:Size 4:= 7:8 2:, 7:8 6: "},
+        {"a=b,,c", "7:a=b 2:, 2:, 7:c 6: "},
+        {"\x81\x40x y", "7:\x81\x40x 7:y 6: "},     // a pair stays whole
+        {"\x81 x", "7:\x81 x 6: "},                // even with a blank as its second byte
+        {"ab\x81", "7:ab\x81 6: "},                // a lead byte that ends the line
+        {"\xE0", "7:\xE0 6: "},
+        {std::string(5000, 'w'), "7:" + std::string(4095, 'w') + " 6: "},
+    };
+    for (const Row& r : rows) EXPECT_EQ(FontTokens(r.line), r.expected) << r.line;
+}
+
+TEST(FontTest, TextWidthIsTheLargestWholeLineSum) {
+    Font font;
+    ASSERT_EQ(LoadFont(font, FlatPicture(16, 4, 1), "[Def]\nSize = 0, 4\nSpacing = -3, 0\n[Map]\nW 0 10\n"), 1);
+    const struct {
+        const char* text;
+        int width;
+    } rows[] = {{"W", 7}, {"Wxx", 1}, {"Wxx\nW", 7}, {"x", -3}, {"x\nxx", -3}, {"", 0}};
+    for (const auto& r : rows) EXPECT_EQ(font.TextWidth(r.text), r.width) << r.text;
+
+    // Widths past the int range saturate, and aligning by them stays in range.
+    Font wide;
+    ASSERT_EQ(LoadFont(wide, FlatPicture(16, 4, 1), "[Def]\nSize = 0, 4\nSpacing = 1048576, 0\n"), 1);
+    const std::string text(3000, 'x');
+    EXPECT_EQ(wide.TextWidth(text.c_str()), INT_MAX);
+    EXPECT_EQ(wide.DrawRight(-100, 0, text.c_str()), INT_MAX);
+    EXPECT_EQ(wide.DrawCentered(INT_MIN, 0, text.c_str()), INT_MAX);
+}
+
 TEST(FontTest, KeyLinesAndDefaults) {
     Font font;
     ASSERT_EQ(LoadFont(font, FlatPicture(8, 8, 1), "[Def]\nsize = 3\nOffset = 2, -4\nColors = 16\nSpacing=5\n"), 1);
@@ -127,6 +178,11 @@ TEST(FontTest, KeyLinesAndDefaults) {
     EXPECT_EQ(font.colors, 16);
     EXPECT_EQ(font.spacingX, 0);  // "Spacing=5" is one word, not a key line
     EXPECT_TRUE(font.drawable);
+
+    // A value that ends in a lone Shift-JIS lead byte is still stored.
+    Font lead;
+    ASSERT_EQ(LoadFont(lead, FlatPicture(8, 8, 1), "[Def]\nSize = 3, 5\x81"), 1);
+    EXPECT_EQ(lead.sizeH, 5);
 
     Font empty;
     ASSERT_EQ(LoadFont(empty, FlatPicture(8, 8, 1), ""), 1);

@@ -199,6 +199,17 @@ TEST(SpriteArchiveTest, BrokenFilesLoadWhatTheyCan) {
              pcx[8] = pcx[9] = pcx[10] = pcx[11] = '\xFF';
              pcx[66] = pcx[67] = '\xFF';
          }, 3, 2},
+        {"row length past 15 bits", [](SffArchive& f) {
+             std::string& pcx = f.sprites[1].pcx;
+             pcx[10] = pcx[11] = 0;  // one row
+             pcx[66] = 0;
+             pcx[67] = '\x80';
+         }, 3, 2},
+        {"width past 15 bits", [](SffArchive& f) {
+             std::string& pcx = f.sprites[1].pcx;
+             pcx[8] = 0, pcx[9] = '\x80', pcx[10] = pcx[11] = 0;
+             pcx[66] = 2, pcx[67] = '\x80';
+         }, 3, 2},
         {"truncated picture", [](SffArchive& f) {
              f.sprites[1].pcx.resize(140);
          }, 3, 3},

@@ -80,6 +80,7 @@ void ScriptLexer::SkipBlanks() {
 
 const char* ScriptLexer::WordEnd() const {
     const char* p = cursor_;
+    if (AtEnd(p)) return p;  // called on its own at the end: an empty word
     const size_t left = static_cast<size_t>(end_ - p);
     for (const char* name : kProjectileNames) {
         const size_t n = std::strlen(name);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,11 @@ TEST(Lexer, EndRepeatsAndStopsAtNul) {
     ScriptLexer bounded(bytes, bytes + 2);
     EXPECT_EQ(bounded.NextToken().text, std::string("X\x83"));
     EXPECT_TRUE(bounded.NextToken().IsKind(kLexEnd));
+    // WordEnd on its own at the end of an unterminated buffer reads nothing past it.
+    std::unique_ptr<char[]> heap(new char[1]{'F'});
+    ScriptLexer atEnd(heap.get(), heap.get() + 1);
+    atEnd.SetCursor(heap.get() + 1);
+    EXPECT_EQ(atEnd.WordEnd(), heap.get() + 1);
 }
 
 TEST(Lexer, LongStringLiteralIsKeptWhole) {

@@ -2,6 +2,7 @@
 // messages and exit codes, and what it leaves in the output file.
 #include "converter/ConverterMessages.h"
 #include "converter/FileSearch.h"
+#include "tests/support/ScriptFileDecoder.h"
 #include "tests/support/TempDir.h"
 
 #include "compat/ShiftJis.h"
@@ -9,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -92,7 +95,7 @@ TEST(Program, MissingCharacter) {
     EXPECT_EQ(run.exitCode, 254);
     EXPECT_EQ(run.output, Utf8ToShiftJis("変換するファイルが見つかりませんでした。ファイル名を確認してください。\n"
                                          "File not found. Please check file name.foo"));
-    EXPECT_EQ(ReadFileBytes(dir.Path() + "foo.bin"), "");
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"chars"}) << "no output file is created";
 }
 
 // Each layout holds one definition without a constants entry; its [Files] line names
@@ -172,4 +175,113 @@ TEST(Program, InputFileSearchCandidates) {
     EXPECT_EQ(SearchInputFile("FOO.CNS", "foo"), "chars\\FOO.CNS");
     EXPECT_EQ(chdir(previous), 0);
     std::free(previous);
+}
+
+namespace {
+
+// A character chars/foo whose definition names `files` (lines of [Files]); every file
+// it could name exists and holds one statedef numbered after it, and data/core.cns
+// holds statedef 5150.
+void WriteNamedCharacter(const TempDir& dir, const std::string& files) {
+    dir.Write("chars/foo/foo.def", "[Info]\nname = \"A\"\n[Files]\n" + files);
+    dir.Write("chars/foo/foo.cns", "[Data]\nlife = 1000\n");
+    dir.Write("data/core.cns", "[Statedef 5150]\n");
+    dir.Write("chars/foo/common.cns", "[Statedef 100]\n");
+    dir.Write("chars/foo/foo.st", "[Statedef 200]\n");
+    for (int n = 0; n < 16; ++n)
+        dir.Write("chars/foo/st" + std::to_string(n) + ".st", "[Statedef " + std::to_string(300 + n) + "]\n");
+    dir.Write("chars/foo/foo.cmd", "[Statedef -1]\n");
+}
+
+// The paths of the "...をコンバートしています" lines, in the order they were printed
+// (the fixtures' paths hold no blank).
+std::vector<std::string> ConvertedPaths(const std::string& output) {
+    const std::string suffix = Utf8ToShiftJis("をコンバートしています") + "\n";
+    std::vector<std::string> paths;
+    size_t start = 0;
+    for (size_t at; (at = output.find(suffix, start)) != std::string::npos; start = at + suffix.size()) {
+        // The path follows a line break, or the "Size:%d " trace of the file before.
+        const size_t before = at == 0 ? std::string::npos : output.find_last_of(" \n", at - 1);
+        const size_t from = std::max(before == std::string::npos ? 0 : before + 1, start);
+        paths.push_back(output.substr(from, at - from));
+    }
+    return paths;
+}
+
+bool IsCharacterDevice(const char* path) {
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+}  // namespace
+
+// Only ST and ST3 of the numbered files are named: the run converts the constants,
+// core.cns, STCOMMON, ST, ST3 and CMD in this order, each found by the search, and
+// writes their records in the same order.
+TEST(Program, FilesAreConvertedInTheirFixedOrder) {
+    TempDir dir;
+    WriteNamedCharacter(dir, "cmd = foo.cmd\nst3 = st3.st\nst = foo.st\ncns = foo.cns\nstcommon = common.cns\n");
+    const RunResult run = RunConverter(dir.Path(), {"foo", "foo.bin"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(ConvertedPaths(run.output),
+              (std::vector<std::string>{"chars\\foo\\FOO.CNS", "data\\core.cns", "chars\\foo\\COMMON.CNS",
+                                        "chars\\foo\\FOO.ST", "chars\\foo\\ST3.ST", "chars\\foo\\FOO.CMD"}));
+    const std::string bytes = ReadFileBytes(dir.Path() + "foo.bin");
+    DecodedScript script;
+    std::string error;
+    ASSERT_TRUE(DecodeScriptFile(bytes, script, error)) << error;
+    EXPECT_EQ(script.lengthField, bytes.size()) << "the length at offset 8 is the file's size";
+    std::vector<int32_t> states;
+    for (const DecodedRecord& r : script.records) states.push_back(r.state);
+    EXPECT_EQ(states, (std::vector<int32_t>{5150, 100, 200, 303, -1}));
+}
+
+// The required entries and the shared core.cns: each failure prints its message, ends
+// the run with -3 and leaves the 12-byte header. A missing CMD entry is found only
+// after the state files were converted.
+TEST(Program, RequiredFilesThatFailTheRun) {
+    const struct {
+        const char* what;
+        std::string files;
+        bool removeCore;
+        std::string message;
+        std::vector<std::string> converted;
+    } cases[] = {
+        {"no STCOMMON entry", "cns = foo.cns\nst = foo.st\ncmd = foo.cmd\n", false,
+         Utf8ToShiftJis("DEFファイルにSTCOMMONファイルが定義されていません。\nUndefined StCommon\n"),
+         {"chars\\foo\\FOO.CNS", "data\\core.cns"}},
+        {"no CMD entry", "cns = foo.cns\nstcommon = common.cns\nst = foo.st\nst15 = st15.st\n", false,
+         Utf8ToShiftJis("DEFファイルにCMDファイルが定義されていません。\nUndefined Cmd\n"),
+         {"chars\\foo\\FOO.CNS", "data\\core.cns", "chars\\foo\\COMMON.CNS", "chars\\foo\\FOO.ST",
+          "chars\\foo\\ST15.ST"}},
+        {"no core.cns", "cns = foo.cns\nstcommon = common.cns\ncmd = foo.cmd\n", true,
+         Utf8ToShiftJis("data\\core.cnsファイルが見つかりません。"), {"chars\\foo\\FOO.CNS", "data\\core.cns"}},
+        {"a named file that is missing", "cns = foo.cns\nstcommon = common.cns\nst2 = nowhere.st\ncmd = foo.cmd\n",
+         false, Utf8ToShiftJis("NOWHERE.STの変換に失敗しました。"),
+         {"chars\\foo\\FOO.CNS", "data\\core.cns", "chars\\foo\\COMMON.CNS", "NOWHERE.ST"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        WriteNamedCharacter(dir, c.files);
+        if (c.removeCore) std::remove((dir.Path() + "data/core.cns").c_str());
+        const RunResult run = RunConverter(dir.Path(), {"foo", "foo.bin"});
+        EXPECT_EQ(run.exitCode, 253);
+        ASSERT_GE(run.output.size(), c.message.size());
+        EXPECT_EQ(run.output.substr(run.output.size() - c.message.size()), c.message) << run.output;
+        EXPECT_EQ(ConvertedPaths(run.output), c.converted);
+        EXPECT_EQ(ReadFileBytes(dir.Path() + "foo.bin"), kFailedHeader);
+    }
+}
+
+// A final write that fails (a full disk) is reported with the output message and -3.
+TEST(Program, FailedFinalWriteEndsWithMinusThree) {
+    if (!IsCharacterDevice("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    TempDir dir;
+    WriteNamedCharacter(dir, "cns = foo.cns\nstcommon = common.cns\ncmd = foo.cmd\n");
+    const RunResult run = RunConverter(dir.Path(), {"foo", "/dev/full"});
+    EXPECT_EQ(run.exitCode, 253);
+    const std::string message = Formatted(Msg::OutputFailed, "/dev/full");
+    ASSERT_GE(run.output.size(), message.size());
+    EXPECT_EQ(run.output.substr(run.output.size() - message.size()), message);
 }

@@ -2,6 +2,7 @@
 // messages and exit codes, and what it leaves in the output file.
 #include "converter/ConverterMessages.h"
 #include "converter/FileSearch.h"
+#include "tests/support/ConverterRun.h"
 #include "tests/support/ScriptFileDecoder.h"
 #include "tests/support/TempDir.h"
 
@@ -11,7 +12,6 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,36 +21,9 @@
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
 // Runs the converter in `folder` with `args` (after the program path).
-RunResult RunConverter(const std::string& folder, const std::vector<std::string>& args) {
-    int pipeFds[2];
-    EXPECT_EQ(pipe(pipeFds), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], 1);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        if (chdir(folder.c_str()) != 0) _exit(99);
-        std::vector<char*> argv{const_cast<char*>(QM_CONVERTER_PATH)};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(QM_CONVERTER_PATH, argv.data());
-        _exit(98);
-    }
-    close(pipeFds[1]);
-    RunResult result;
-    char buffer[4096];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, n);
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+ConverterRunResult RunConverter(const std::string& folder, const std::vector<std::string>& args) {
+    return RunConverterProgram(QM_CONVERTER_PATH, folder, args);
 }
 
 std::vector<std::string> Entries(const std::string& folder) {
@@ -81,7 +54,7 @@ TEST(Program, WrongArgumentCountPrintsUsage) {
     for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{"foo"},
                              std::vector<std::string>{"foo", "foo.bin", "extra"}}) {
         TempDir dir;
-        const RunResult run = RunConverter(dir.Path(), args);
+        const ConverterRunResult run = RunConverter(dir.Path(), args);
         EXPECT_EQ(run.exitCode, 255);
         EXPECT_EQ(run.output, usage);
         EXPECT_TRUE(Entries(dir.Path()).empty()) << "no output file is created";
@@ -91,7 +64,7 @@ TEST(Program, WrongArgumentCountPrintsUsage) {
 TEST(Program, MissingCharacter) {
     TempDir dir;
     dir.MakeFolder("chars/foo");  // a folder, but no definition in it
-    const RunResult run = RunConverter(dir.Path(), {"foo", "foo.bin"});
+    const ConverterRunResult run = RunConverter(dir.Path(), {"foo", "foo.bin"});
     EXPECT_EQ(run.exitCode, 254);
     EXPECT_EQ(run.output, Utf8ToShiftJis("変換するファイルが見つかりませんでした。ファイル名を確認してください。\n"
                                          "File not found. Please check file name.foo"));
@@ -118,7 +91,7 @@ TEST(Program, DefinitionSearchCandidates) {
         TempDir dir;
         if (c.otherFolder) dir.MakeFolder(c.otherFolder);
         dir.Write(c.definition, std::string("[Files]\nwhere = ") + c.definition + "\n");
-        const RunResult run = RunConverter(dir.Path(), {c.argument, "out.bin"});
+        const ConverterRunResult run = RunConverter(dir.Path(), {c.argument, "out.bin"});
         EXPECT_EQ(run.exitCode, 254);
         std::string where = c.definition;
         for (char& ch : where) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
@@ -144,7 +117,7 @@ TEST(Program, FailuresLeaveOnlyTheHeader) {
         dir.Write("chars/foo/foo.def", c.definition);
         dir.Write("chars/foo/foo.cns", "[Data]\nlife = (1\n");
         dir.Write("data/core.cns", "; shared states\n");
-        const RunResult run = RunConverter(dir.Path(), {"foo", "foo.bin"});
+        const ConverterRunResult run = RunConverter(dir.Path(), {"foo", "foo.bin"});
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(ReadFileBytes(dir.Path() + "foo.bin"), kFailedHeader);
     }
@@ -153,7 +126,7 @@ TEST(Program, FailuresLeaveOnlyTheHeader) {
 TEST(Program, OutputThatCannotBeCreated) {
     TempDir dir;
     dir.Write("chars/foo/foo.def", "[Files]\ncns = foo.cns\n");
-    const RunResult run = RunConverter(dir.Path(), {"foo", "missing/foo.bin"});
+    const ConverterRunResult run = RunConverter(dir.Path(), {"foo", "missing/foo.bin"});
     EXPECT_EQ(run.exitCode, 254);
     EXPECT_EQ(run.output, Formatted(Msg::OutputFailed, "missing/foo.bin"));
     EXPECT_NE(run.output.find("I can't open/write file.\n"), std::string::npos);
@@ -221,7 +194,7 @@ bool IsCharacterDevice(const char* path) {
 TEST(Program, FilesAreConvertedInTheirFixedOrder) {
     TempDir dir;
     WriteNamedCharacter(dir, "cmd = foo.cmd\nst3 = st3.st\nst = foo.st\ncns = foo.cns\nstcommon = common.cns\n");
-    const RunResult run = RunConverter(dir.Path(), {"foo", "foo.bin"});
+    const ConverterRunResult run = RunConverter(dir.Path(), {"foo", "foo.bin"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(ConvertedPaths(run.output),
               (std::vector<std::string>{"chars\\foo\\FOO.CNS", "data\\core.cns", "chars\\foo\\COMMON.CNS",
@@ -265,7 +238,7 @@ TEST(Program, RequiredFilesThatFailTheRun) {
         TempDir dir;
         WriteNamedCharacter(dir, c.files);
         if (c.removeCore) std::remove((dir.Path() + "data/core.cns").c_str());
-        const RunResult run = RunConverter(dir.Path(), {"foo", "foo.bin"});
+        const ConverterRunResult run = RunConverter(dir.Path(), {"foo", "foo.bin"});
         EXPECT_EQ(run.exitCode, 253);
         ASSERT_GE(run.output.size(), c.message.size());
         EXPECT_EQ(run.output.substr(run.output.size() - c.message.size()), c.message) << run.output;
@@ -279,7 +252,7 @@ TEST(Program, FailedFinalWriteEndsWithMinusThree) {
     if (!IsCharacterDevice("/dev/full")) GTEST_SKIP() << "no /dev/full";
     TempDir dir;
     WriteNamedCharacter(dir, "cns = foo.cns\nstcommon = common.cns\ncmd = foo.cmd\n");
-    const RunResult run = RunConverter(dir.Path(), {"foo", "/dev/full"});
+    const ConverterRunResult run = RunConverter(dir.Path(), {"foo", "/dev/full"});
     EXPECT_EQ(run.exitCode, 253);
     const std::string message = Formatted(Msg::OutputFailed, "/dev/full");
     ASSERT_GE(run.output.size(), message.size());

@@ -123,6 +123,8 @@ bool ApplyLiteral(Value& a, int32_t literal) {
 }  // namespace
 
 bool ScriptContext::RunBlock() {
+    top = 0;  // leftovers of an earlier block are forgotten, also when this one is broken
+    redirectKind = 0;
     if (cur >= code.words) return false;
     const uint32_t start = cur;
     const uint32_t len = code.Word(start);
@@ -132,7 +134,6 @@ bool ScriptContext::RunBlock() {
     }
     const uint32_t end = start + 1 + len;
     blockEnd = end;
-    redirectKind = 0;
     const bool ok = RunCode(start + 2, end);
     cur = end;
     return ok;

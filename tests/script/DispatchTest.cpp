@@ -154,3 +154,26 @@ TEST(Dispatch, PushesReplaceLeftoverStrings) {
     ASSERT_EQ(again.stack.size(), 1u);
     EXPECT_TRUE(Matches(again.stack[0], IsInt(12)));
 }
+
+// A block whose length word is 0 or runs past the code fails without running, and the
+// values of the block before it are forgotten as for any block.
+TEST(Dispatch, BrokenBlocksFailAndForgetTheStack) {
+    const uint8_t words[][6] = {
+        {0, 0, 0, 0, 0, 0},           // length 0
+        {9, 0, 0, 0, 192, 0},         // length 9 in a 3-word code
+        {2, 0, 0, 0, 192, 0},         // length 2: id and one opcode, fits
+    };
+    for (int i = 0; i < 3; ++i) {
+        Value stack[4] = {Value::MakeInt(1)};
+        ScriptContext context;
+        context.code = ScriptCode{words[i], 3};
+        context.stack = stack;
+        context.stackCapacity = 4;
+        context.top = 1;
+        context.redirectKind = 4;
+        context.cur = 0;
+        EXPECT_EQ(context.RunBlock(), i == 2) << i;
+        EXPECT_EQ(context.top, i == 2 ? 1 : 0) << i;  // the good block pushed its 1
+        EXPECT_EQ(context.redirectKind, 0u) << i;
+    }
+}

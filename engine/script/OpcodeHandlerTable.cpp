@@ -262,9 +262,15 @@ constexpr HandlerRow kHandlerRows[] = {
 static_assert(sizeof kHandlerRows / sizeof kHandlerRows[0] == kOpcodeCount, "one row per opcode");
 static_assert(RowsNumberedFrom(kHandlerRows, 0), "row i of the handler table is opcode i");
 
+// An opcode without a handler fails its block.
+int OpNoHandler(ScriptContext&) { return 0; }
+
+// Every entry holds a handler, so the dispatch loop calls without a null test.
 constexpr std::array<OpcodeHandler, kOpcodeTableSize> BuildTable() {
     std::array<OpcodeHandler, kOpcodeTableSize> table{};
-    for (const HandlerRow& row : kHandlerRows) table[row.number] = row.handler;
+    for (OpcodeHandler& entry : table) entry = OpNoHandler;
+    for (const HandlerRow& row : kHandlerRows)
+        if (row.handler) table[row.number] = row.handler;
     return table;
 }
 

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 struct ScriptCode {
     const uint8_t* bytes = nullptr;
@@ -14,6 +16,17 @@ struct ScriptCode {
 
     uint16_t Word(uint32_t index) const {
         assert(index < words);
+        return WordAt(bytes, index);
+    }
+
+    // Word `index` of the image at `bytes`; the caller checked the index.
+    static uint16_t WordAt(const uint8_t* bytes, uint32_t index) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        uint16_t word;  // one (possibly unaligned) load
+        std::memcpy(&word, bytes + 2 * static_cast<size_t>(index), sizeof word);
+        return word;
+#else
         return static_cast<uint16_t>(bytes[2 * index] | (bytes[2 * index + 1] << 8));
+#endif
     }
 };

@@ -1,10 +1,9 @@
-// ScriptContext.cpp -- block execution, the value stack, redirection and the undo log.
+// ScriptContext.cpp -- the value stack, redirection and the undo log.
 #include "engine/script/ScriptContext.h"
 
 #include "converter/ScriptSelectors.h"
 #include "engine/actors/Character.h"
 #include "engine/match/FightScene.h"
-#include "engine/script/OpcodeHandlerTable.h"
 #include "engine/script/StringPool.h"
 
 #include <cstring>
@@ -12,32 +11,6 @@
 bool RedirectTakesArgument(uint32_t kind) {
     return kind == kRedirectHelperId || kind == kRedirectTargetId || kind == kRedirectEnemyIndex ||
            kind == kRedirectEnemyNearIndex || kind == kRedirectPlayerId || kind == kRedirectPlayerIndex;
-}
-
-bool ScriptContext::RunBlock() {
-    if (cur >= code.words) return false;
-    const uint32_t start = cur;
-    const uint32_t len = code.Word(start);
-    if (len == 0 || len > code.words - start - 1) {
-        cur = code.words;  // a broken block: nothing after it can be found
-        return false;
-    }
-    const uint32_t end = start + 1 + len;
-    cur = start + 2;
-    blockEnd = end;
-    top = 0;
-    redirectKind = 0;
-    bool ok = true;
-    while (cur < end) {
-        const uint16_t opcode = code.Word(cur++);
-        const OpcodeHandler handler = opcode < kOpcodeTableSize ? kOpcodeHandlerTable[opcode] : nullptr;
-        if (!handler || handler(*this) == 0) {
-            ok = false;
-            break;
-        }
-    }
-    cur = end;
-    return ok;
 }
 
 bool ScriptContext::Push(const Value& value) {

@@ -121,6 +121,8 @@ public:
     const StateControllerTable* controllers = &GetStateControllerTable();
 
 private:
+    // The dispatch loop over the code words [pc, end) of the running block.
+    bool RunCode(uint32_t pc, uint32_t end);
     UndoEntry* NextUndoEntry(Character* target, UndoKind kind);
     bool EvaluateTriggers(bool& hold);
     bool EvaluateParams();

@@ -1,0 +1,235 @@
+// ScriptContextDispatch.cpp -- running one code block: the dispatch loop.
+//
+// The loop keeps the instruction position and the stack height in registers. The
+// commonest opcodes on int and float operands (literal pushes, + - *, the six
+// comparisons) are done in the loop itself with exactly their handlers' results; every
+// other case, including each of those opcodes on other operand types, a full stack or
+// a missing operand word, goes to the opcode's handler in the table. A 16-bit literal
+// directly followed by one of those operators is applied to the value on top without
+// being pushed (Lua's constant-operand instructions do the same).
+//
+// Dispatch is threaded through label addresses (GCC and Clang): each inline opcode
+// ends with its own indirect jump, which predicts far better than one shared jump.
+#include "converter/ScriptFormat.h"
+#include "converter/ScriptOpcodes.h"
+#include "engine/script/OpcodeHandlerTable.h"
+#include "engine/script/OpcodeHandlers_local.h"
+#include "engine/script/ScriptContext.h"
+
+#if !defined(__GNUC__)
+#error "the dispatch loop needs label addresses (GCC or Clang)"
+#endif
+
+namespace {
+
+// The opcodes the loop runs itself, numbered for the dispatch; kViaTable sends an
+// opcode to its table handler.
+enum InlineOp : uint8_t {
+    kViaTable, kPushInt16, kPushInt32, kPushFloat, kPushIntZero, kPushIntOne,
+    kAdd, kSub, kMul, kEq, kNotEq, kLt, kGt, kLtEq, kGtEq, kNoEntry, kInlineOpCount
+};
+
+struct InlineRoute {
+    Opcode opcode;
+    InlineOp op;
+};
+
+constexpr InlineRoute kInlineRoutes[] = {
+    {scFUNC_PUSH_INT16, kPushInt16}, {scFUNC_PUSH_INT32, kPushInt32}, {scFUNC_PUSH_FLOAT, kPushFloat},
+    {scFUNC_PUSH_INT_ZERO, kPushIntZero}, {scFUNC_PUSH_INT_ONE, kPushIntOne},
+    {scFUNC_ADD, kAdd}, {scFUNC_SUB, kSub}, {scFUNC_MUL, kMul},
+    {scFUNC_EQ, kEq}, {scFUNC_NOTEQ, kNotEq}, {scFUNC_LT, kLt}, {scFUNC_GT, kGt},
+    {scFUNC_LTEQ, kLtEq}, {scFUNC_GTEQ, kGtEq},
+};
+static_assert(sizeof kInlineRoutes / sizeof kInlineRoutes[0] == kNoEntry - 1, "one route per inline op");
+
+// The route of every 16-bit opcode word, so the loop needs no separate range test:
+// words without a table entry route to kNoEntry.
+struct InlineIndex {
+    uint8_t of[0x10000];
+};
+
+constexpr InlineIndex BuildInlineIndex() {
+    InlineIndex index{};
+    for (uint32_t word = kOpcodeTableSize; word < 0x10000; ++word) index.of[word] = kNoEntry;
+    for (const InlineRoute& route : kInlineRoutes) index.of[route.opcode] = route.op;
+    return index;
+}
+
+constexpr InlineIndex kInline = BuildInlineIndex();
+
+// Both operand types in one number: (a << 4) | b.
+constexpr unsigned TypePair(ValueType a, ValueType b) {
+    return (static_cast<unsigned>(a) << 4) | static_cast<unsigned>(b);
+}
+constexpr unsigned kIntInt = TypePair(ValueType::Int, ValueType::Int);
+constexpr unsigned kIntFloat = TypePair(ValueType::Int, ValueType::Float);
+constexpr unsigned kFloatInt = TypePair(ValueType::Float, ValueType::Int);
+constexpr unsigned kFloatFloat = TypePair(ValueType::Float, ValueType::Float);
+
+// The float reading of an int or float.
+float NumberAsFloat(const Value& v) { return v.IsInt() ? static_cast<float>(v.IntPayload()) : v.FloatPayload(); }
+
+template <uint8_t Op, typename T>
+bool Compare(T x, T y) {
+    if (Op == kEq) return x == y;
+    if (Op == kNotEq) return x != y;  // also true for an unordered (NaN) pair, as the handler gives
+    if (Op == kLt) return x < y;
+    if (Op == kGt) return x > y;
+    if (Op == kLtEq) return x <= y;
+    return x >= y;
+}
+
+template <uint8_t Op>
+void ApplyInts(Value& a, int32_t x, int32_t y) {
+    if (Op == kAdd) a.SetInt(WrapAdd(x, y));
+    else if (Op == kSub) a.SetInt(WrapSub(x, y));
+    else if (Op == kMul) a.SetInt(WrapMul(x, y));
+    else a.SetInt(Compare<Op>(x, y) ? 1 : 0);
+}
+
+template <uint8_t Op>
+void ApplyFloats(Value& a, float x, float y) {
+    if (Op == kAdd) a.SetFloat(x + y);
+    else if (Op == kSub) a.SetFloat(x - y);
+    else if (Op == kMul) a.SetFloat(x * y);
+    else a.SetInt(Compare<Op>(x, y) ? 1 : 0);
+}
+
+// a = a Op b for an inline operator on two numbers; false (nothing changed) for any
+// other pair, which the handler then takes. Ints wrap; other number pairs use single
+// precision, as the handlers' float rule does.
+template <uint8_t Op>
+bool ApplyOperator(Value& a, const Value& b) {
+    const unsigned pair = TypePair(a.Type(), b.Type());
+    if (pair == kIntInt) {
+        ApplyInts<Op>(a, a.IntPayload(), b.IntPayload());
+        return true;
+    }
+    if (pair != kFloatFloat && pair != kIntFloat && pair != kFloatInt) return false;
+    ApplyFloats<Op>(a, NumberAsFloat(a), NumberAsFloat(b));
+    return true;
+}
+
+// a = a Op literal for an int literal.
+template <uint8_t Op>
+bool ApplyLiteral(Value& a, int32_t literal) {
+    if (a.IsInt()) ApplyInts<Op>(a, a.IntPayload(), literal);
+    else if (a.IsFloat()) ApplyFloats<Op>(a, a.FloatPayload(), static_cast<float>(literal));
+    else return false;
+    return true;
+}
+
+}  // namespace
+
+bool ScriptContext::RunBlock() {
+    top = 0;  // leftovers of an earlier block are forgotten, also when this one is broken
+    redirectKind = 0;
+    if (cur >= code.words) return false;
+    const uint32_t start = cur;
+    const uint32_t len = code.Word(start);
+    if (len == 0 || len > code.words - start - 1) {
+        cur = code.words;  // a broken block: nothing after it can be found
+        return false;
+    }
+    const uint32_t end = start + 1 + len;
+    blockEnd = end;
+    const bool ok = RunCode(start + 2, end);
+    cur = end;
+    return ok;
+}
+
+// Fetches the next opcode and jumps to its code; the end of the block ends the run.
+#define QM_NEXT                                     \
+    do {                                            \
+        if (pc >= end) goto done;                   \
+        op = word(pc++);                            \
+        goto* kTargets[kInline.of[op]];             \
+    } while (0)
+
+// An inline operator: on the two values on top, and on the top value with a literal
+// that was not pushed.
+#define QM_OPERATOR(name, Op)                                                          \
+    name:                                                                              \
+    if (sp < 2 || !ApplyOperator<Op>(base[sp - 2], base[sp - 1])) goto viaTable;       \
+    --sp;                                                                              \
+    QM_NEXT;                                                                           \
+    name##Literal:                                                                     \
+    if (!ApplyLiteral<Op>(base[sp - 1], literal)) goto pushLiteral;                    \
+    ++pc;                                                                              \
+    QM_NEXT;
+
+bool ScriptContext::RunCode(uint32_t pc, uint32_t end) {
+    static const void* const kTargets[kInlineOpCount] = {
+        &&viaTable, &&pushInt16, &&pushInt32, &&pushFloat, &&pushIntZero, &&pushIntOne,
+        &&add, &&sub, &&mul, &&eq, &&notEq, &&lt, &&gt, &&ltEq, &&gtEq, &&fail,
+    };
+    // Where a 16-bit literal goes by the opcode after it.
+    static const void* const kAfterLiteral[kInlineOpCount] = {
+        &&pushLiteral, &&pushLiteral, &&pushLiteral, &&pushLiteral, &&pushLiteral, &&pushLiteral,
+        &&addLiteral, &&subLiteral, &&mulLiteral, &&eqLiteral, &&notEqLiteral, &&ltLiteral,
+        &&gtLiteral, &&ltEqLiteral, &&gtEqLiteral, &&pushLiteral,
+    };
+    // Locals, not members: the value writes below may alias any member.
+    Value* const base = stack;
+    const int capacity = stackCapacity;
+    const uint8_t* const bytes = code.bytes;
+    const auto word = [bytes](uint32_t index) { return ScriptCode::WordAt(bytes, index); };
+    int sp = 0;
+    uint16_t op = 0;
+    int32_t literal = 0;
+    QM_NEXT;
+
+pushInt16:
+    if (pc >= end || sp >= capacity) goto viaTable;
+    literal = word(pc++);  // unsigned: 0xFFFF is 65535
+    if (pc < end && sp > 0) goto* kAfterLiteral[kInline.of[word(pc)]];
+pushLiteral:
+    base[sp++].SetInt(literal);
+    QM_NEXT;
+pushInt32:
+    if (end - pc < 2 || sp >= capacity) goto viaTable;
+    base[sp++].SetInt(JoinHalves(word(pc), word(pc + 1)));
+    pc += 2;
+    QM_NEXT;
+pushFloat:
+    if (end - pc < 2 || sp >= capacity) goto viaTable;
+    base[sp++].SetFloat(FloatFromBits(static_cast<uint32_t>(JoinHalves(word(pc), word(pc + 1)))));
+    pc += 2;
+    QM_NEXT;
+pushIntZero:
+    if (sp >= capacity) goto viaTable;
+    base[sp++].SetInt(0);
+    QM_NEXT;
+pushIntOne:
+    if (sp >= capacity) goto viaTable;
+    base[sp++].SetInt(1);
+    QM_NEXT;
+    QM_OPERATOR(add, kAdd)
+    QM_OPERATOR(sub, kSub)
+    QM_OPERATOR(mul, kMul)
+    QM_OPERATOR(eq, kEq)
+    QM_OPERATOR(notEq, kNotEq)
+    QM_OPERATOR(lt, kLt)
+    QM_OPERATOR(gt, kGt)
+    QM_OPERATOR(ltEq, kLtEq)
+    QM_OPERATOR(gtEq, kGtEq)
+viaTable:
+    // The handler sees the position just after the opcode word.
+    cur = pc;
+    top = sp;
+    if (kOpcodeHandlerTable[op](*this) == 0) return false;
+    pc = cur;
+    sp = top;
+    QM_NEXT;
+
+done:
+    top = sp;
+    return true;
+fail:  // an opcode word without a table entry
+    top = sp;
+    return false;
+}
+
+#undef QM_OPERATOR
+#undef QM_NEXT

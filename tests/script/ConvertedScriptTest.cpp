@@ -251,6 +251,7 @@ TEST(ConvertedScript, StatedefRecordsCarryTheirParameters) {
                             "hitdefpersist = 1\nlayer = 0\nunder = 1\n"
                             "[Statedef 201]\nvelset = , 2\nontop = 1\n"
                             "[Statedef 202]\nvelset = 1,,2\n"
+                            "[Statedef 203]\nvelset = 1, 2, 3\nsprpriority = -300\nctrl = \"0\"\n"
                             "[Statedef -1]\ntype = U\n"
                             "[Statedef 70000]\ntype = C\n[Statedef -70000]\ntype = A\n"
                             "[Statedef 5150]\ntype = C\n",
@@ -292,6 +293,12 @@ TEST(ConvertedScript, StatedefRecordsCarryTheirParameters) {
     EXPECT_EQ(r.self.stateType, 'S') << "no type line: S";
     ASSERT_TRUE(r.Enter(202));
     EXPECT_TRUE(ValuesMatch(r.StatedefParam(scSTATEDEF_VELSET), {IsInt(2), IsInt(1)}));
+    r.self.ctrl = 1;
+    ASSERT_TRUE(r.Enter(203));
+    EXPECT_EQ(r.self.vel.x, 1.0f) << "the first value is x";
+    EXPECT_EQ(r.self.vel.y, 2.0f) << "the second is y; a third is not used";
+    EXPECT_EQ(r.self.GetPriority(), 0) << "clamped to -128, plus 128";
+    EXPECT_EQ(r.self.ctrl, 0) << "a string reads through its decimal conversion";
 
     r.self.stateType = 'C';
     ASSERT_TRUE(r.Enter(-1));
@@ -460,6 +467,24 @@ TEST(ConvertedScript, MathConstantsAndStrings) {
     });
 }
 
+// A redirection before a function that reads no character is dropped together with its
+// id, which the code pushed before the function's arguments: the block leaves the
+// function's result alone.
+TEST(ConvertedScript, RedirectedFunctionsDropTheRedirection) {
+    CheckExpressions({
+        {"parent, abs(-3)", IsInt(3)},
+        {"helper(7), abs(-3)", IsInt(3)},
+        {"target(1 + 1), floor(2.5)", IsInt(2)},
+        {"enemynear(1), max(4, 9)", IsInt(9)},
+        {"enemy(0), min(4, 9, 1)", IsInt(1)},
+        {"player(2), ifelse(1, 5, 6)", IsInt(5)},
+        {"playerid(2), random = [0, 999]", IsInt(1)},
+        {"1 + root, floor(2.5)", IsInt(3)},
+        {"partner, clamp(15, 0, 10) * 2", IsInt(20)},
+        {"helper, atoi(\"7\") + helper(3), sqrt(4)", IsFloat(9.0)},
+    });
+}
+
 // Without a match an assignment finds no character to write to: it stores nothing,
 // logs nothing and yields the assigned value. Reading var(i) back (a trigger opcode)
 // needs a character in a match.
@@ -490,7 +515,7 @@ TEST(ConvertedScript, ControllerParametersInSourceOrder) {
         "[Statedef 0]\n"
         "[State 0, explod]\ntype = Explod\ntrigger1 = 1\npos = 1, 2.5, -3\nanim = F100\npostype = p2\ntrans = add\n"
         "[State 0, hitdef]\ntype = HitDef\ntrigger1 = 1\nattr = SCA, NA, SP\nhitflag = MAF+\nguardflag =\n"
-        "hitsound = S1, 2\ndamage = 10 + 5, 3\nsparkno = S3\nanimtype = heavy\naffectteam = E\n"
+        "hitsound = S1, 2\ndamage = 10 + 5, 3\nsparkno = S3\nanimtype = heavy\naffectteam = E\nguard.slidetime = 5\n"
         "[State 0, snd]\ntype = PlaySnd\ntrigger1 = 1\nvalue = F5, 2\n"
         "[State 0, var]\ntype = VarSet\ntrigger1 = 1\nvar(3) = 7\nfvar(2) = 1.5\n"
         "[State 0, helper]\ntype = Helper\ntrigger1 = 1\nname = \"Ab\"\nhelpertype = player\nstateno = 1000\n"
@@ -518,6 +543,7 @@ TEST(ConvertedScript, ControllerParametersInSourceOrder) {
         {1, scPARAM_SPARKNO, {IsInt(3), IsInt(0)}},
         {1, scPARAM_ANIMTYPE, {IsInt(2)}},
         {1, scPARAM_AFFECTTEAM, {IsInt('E')}},
+        {1, scPARAM_GUARD_SLIDETIME, {IsInt(5)}},
         {2, scPARAM_VALUE, {IsInt(5), IsInt(1), IsInt(2)}},
         {3, scPARAM_VAR, {IsInt(3), IsInt(7)}},
         {3, scPARAM_FVAR, {IsInt(2), IsFloat(1.5)}},

@@ -521,11 +521,13 @@ TEST(ConvertedScript, ControllerParametersInSourceOrder) {
         "[State 0, helper]\ntype = Helper\ntrigger1 = 1\nname = \"Ab\"\nhelpertype = player\nstateno = 1000\n"
         "[State 0, sts]\ntype = StateTypeSet\ntrigger1 = 1\nstatetype = A\nmovetype = H\nphysics = N\n"
         "[State 0, assert]\ntype = AssertSpecial\ntrigger1 = 1\nflag = noshadow\nflag2 = noko\n"
-        "[State 0, twice]\ntype = PosSet\ntrigger1 = 1\nx = 1\nx = 2\n");
+        "[State 0, twice]\ntype = PosSet\ntrigger1 = 1\nx = 1\nx = 2\n"
+        "[State 0, box]\ntype = DrawBox\ntrigger1 = 1\npersistent = 1\n");
     ASSERT_CONVERTED(c);
     Runner r(*c);
     ASSERT_TRUE(r.Run(0));
-    ASSERT_EQ(r.calls.size(), 8u);
+    ASSERT_EQ(r.calls.size(), 9u);
+    EXPECT_EQ(r.calls[8].number, scCTRL_DRAWBOX) << "the converter's last controller number loads";
     const struct {
         size_t call;
         int32_t id;

@@ -751,3 +751,17 @@ TEST(ConvertedScript, DamagedImagesNeverCrash) {
         }
     }
 }
+
+// Entering a lying state reads the converted LIEDOWN.TIME constant.
+TEST(ConvertedScript, LyingStateTakesTheConvertedLieDownTime) {
+    auto c = ConvertAndLoad("[Info]\nname = \"A\"\n", "[Data]\nliedown.time = 30 * 2\n",
+                            "[Statedef 5110]\ntype = L\n[Statedef 5111]\ntype = L\n");
+    ASSERT_CONVERTED(c);
+    Runner r(*c);
+    ASSERT_TRUE(r.Enter(5110));
+    EXPECT_EQ(r.self.stateType, 'L');
+    EXPECT_EQ(r.self.combat.getHit.lieDownTimer, 60);
+    r.self.combat.getHit.lieDownTimer = 5;
+    ASSERT_TRUE(r.Enter(5111));
+    EXPECT_EQ(r.self.combat.getHit.lieDownTimer, 5) << "already lying: the timer is kept";
+}

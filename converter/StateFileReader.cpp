@@ -304,6 +304,7 @@ int ConvertStateFile(const std::string& path) {
     std::string text;
     if (!ReadWholeFile(path, text) || text.empty()) return -1;
     text.append("\r\n");
+    reader.stream.reserve(text.size() / 4);  // about one token per four bytes
     SplitStateLines(text);
     DumpTokenStream(reader.stream);
     const bool compiled = CompileStateStream(reader.stream);

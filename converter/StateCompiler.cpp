@@ -45,7 +45,8 @@ void AppendTokenTexts(std::string& out, const StreamWalk& walk, size_t begin, si
 void WriteTrace(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 void PrintLineHeader(const char* kind, int state, const StreamWalk& walk, size_t begin, size_t end) {
-    std::string line = kind;
+    static std::string line;  // one line at a time; its storage is reused
+    line = kind;
     line += ' ';
     line += std::to_string(state);
     line += '[';

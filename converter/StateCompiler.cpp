@@ -8,6 +8,8 @@
 #include "converter/ScriptParams.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -29,20 +31,35 @@ struct StreamWalk {
     }
 };
 
-void PrintTokens(const StreamWalk& walk, size_t begin, size_t end) {
-    for (size_t i = begin; i < end && i < walk.tokens.size(); ++i) std::printf("%s ", walk.tokens[i].text.c_str());
+// The token texts from `begin` to `end`, each followed by a blank; a text is cut at a
+// NUL byte as a C string would be.
+void AppendTokenTexts(std::string& out, const StreamWalk& walk, size_t begin, size_t end) {
+    for (size_t i = begin; i < end && i < walk.tokens.size(); ++i) {
+        const std::string& text = walk.tokens[i].text;
+        out.append(text.c_str(), std::strlen(text.c_str()));
+        out += ' ';
+    }
 }
 
+// Trace lines are built whole and written at once: a line holds many tokens.
+void WriteTrace(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
 void PrintLineHeader(const char* kind, int state, const StreamWalk& walk, size_t begin, size_t end) {
-    std::printf("%s %d[", kind, state);
-    PrintTokens(walk, begin, end);
-    std::printf("]\n");
+    static std::string line;  // one line at a time; its storage is reused
+    line = kind;
+    line += ' ';
+    line += std::to_string(state);
+    line += '[';
+    AppendTokenTexts(line, walk, begin, end);
+    line += "]\n";
+    WriteTrace(line);
 }
 
 void PrintSkipLine(int state, const StreamWalk& walk, size_t begin, size_t end) {
-    std::printf("Error StateNo.%d SkipLine:", state);
-    PrintTokens(walk, begin, end);
-    std::printf("\n");
+    std::string line = "Error StateNo." + std::to_string(state) + " SkipLine:";
+    AppendTokenTexts(line, walk, begin, end);
+    line += '\n';
+    WriteTrace(line);
 }
 
 void EmitStateNumberMarkers(int kind, int32_t state) {
@@ -158,10 +175,18 @@ bool CompileVelSet(TokenCursor& cursor) {
 }  // namespace
 
 void DumpTokenStream(const StateTokenStream& stream) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
     for (const ScriptToken& token : stream) {
-        std::printf("[%04X:%s]", static_cast<unsigned>(token.kind) & 0xFFFFu, token.text.c_str());
-        if (token.IsKind(kLexEnd)) std::printf("\n");
+        const unsigned kind = static_cast<unsigned>(token.kind) & 0xFFFFu;
+        const char head[] = {'[', kHex[kind >> 12], kHex[(kind >> 8) & 0xF], kHex[(kind >> 4) & 0xF], kHex[kind & 0xF], ':'};
+        out.append(head, sizeof head);
+        out.append(token.text.c_str(), std::strlen(token.text.c_str()));
+        out += ']';
+        if (token.IsKind(kLexEnd)) out += '\n';
+        if (out.size() >= 1 << 16) WriteTrace(out), out.clear();
     }
+    WriteTrace(out);
 }
 
 bool CompileStateStream(const StateTokenStream& stream) {

@@ -39,6 +39,17 @@ struct ReaderState {
 
 ReaderState reader;
 
+// Empties every list and keeps its storage for the next section.
+void ClearLineLists(ControllerLineLists& l) {
+    l.triggerAll.clear();
+    for (std::vector<std::string>& list : l.triggers) list.clear();
+    l.persistent.clear();
+    l.ignoreHitPause.clear();
+    l.superMoveTime.clear();
+    l.pauseMoveTime.clear();
+    l.others.clear();
+}
+
 struct SectionName {
     const char* header;
     int mode;
@@ -181,7 +192,7 @@ void TokenizeExpressionLine(ScriptLexer& lexer, StateTokenStream& out) { AppendE
 
 void BeginStateSection(int mode) {
     if (mode != kStateState) return;
-    reader.lines = ControllerLineLists();
+    ClearLineLists(reader.lines);
     reader.controller = -1;
 }
 
@@ -304,6 +315,7 @@ int ConvertStateFile(const std::string& path) {
     std::string text;
     if (!ReadWholeFile(path, text) || text.empty()) return -1;
     text.append("\r\n");
+    reader.stream.reserve(text.size() / 4);  // about one token per four bytes
     SplitStateLines(text);
     DumpTokenStream(reader.stream);
     const bool compiled = CompileStateStream(reader.stream);

@@ -379,7 +379,8 @@ void EmitTraced(int opcode) {
     int printed = opcode;
     for (const TraceAlias& alias : kTraceAliases)
         if (alias.opcode == opcode) printed = alias.printedAs;
-    std::printf("%s\n", FindOpcode(printed)->name);
+    std::fputs(FindOpcode(printed)->name, stdout);
+    std::fputc('\n', stdout);
     EmitWord(opcode);
 }
 

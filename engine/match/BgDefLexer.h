@@ -1,0 +1,23 @@
+// BgDefLexer.h -- the scanner of background and stage definition lines.
+//
+// Kinds: "," 2, "=" 4, end of input 6, word 7, quoted text 8 (without its quotes),
+// section name 10 (the text after "[" up to "]" or the end). A word runs up to a blank,
+// a double quote, "," or "="; case is kept everywhere, and Shift-JIS pairs stay whole.
+#pragma once
+
+#include "engine/platform/Lexer.h"
+
+#include <string>
+
+class BgDefLexer : public Lexer {
+public:
+    LexToken& ScanToken() override;
+
+private:
+    // Text up to `close` or the end of input, without the closing character.
+    std::string ReadEnclosed(int close);
+    // A word that starts with `first`; the character that ends it is pushed back.
+    std::string ReadWord(int first);
+    // Appends `c` and, for a Shift-JIS lead byte, the byte after it. False at the end.
+    bool TakeChar(std::string& text, int c);
+};

@@ -35,6 +35,11 @@ bool EqualsIgnoringCase(const std::string& text, const char* word) {
     return StartsWithIgnoringCase(text, word) && text.size() == std::char_traits<char>::length(word);
 }
 
+// The first value of the first entry, read as atoi does, else `fallback`.
+int DefaultValue(const std::map<std::string, TextParser::Values>& found, int fallback) {
+    return found.empty() ? fallback : std::atoi(found.begin()->second[0].c_str());
+}
+
 int Clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
 
 // A decimal number as the standard strtol reads it, kept to its low 16 bits (so 40000
@@ -174,10 +179,9 @@ void CommandFile::StartCommand() {
         return;
     }
     auto command = std::make_unique<Command>();
-    command->time = static_cast<int16_t>(
-        Clamp(GetInt("Defaults", "command.time", 0, kDefaultTime), 1, 1200));
-    command->bufferTime = static_cast<int16_t>(
-        Clamp(GetInt("Defaults", "command.buffer.time", 0, kDefaultBufferTime), 1, 30));
+    command->time = static_cast<int16_t>(Clamp(DefaultValue(timeDefaults_, kDefaultTime), 1, 1200));
+    command->bufferTime =
+        static_cast<int16_t>(Clamp(DefaultValue(bufferTimeDefaults_, kDefaultBufferTime), 1, 30));
     currentCommand = command.get();
     commandList.push_back(std::move(command));
 }
@@ -240,7 +244,11 @@ void CommandFile::ParseOtherLine(Lexer& lexer) {
         values.push_back(value.text);
         if (lexer.NextToken().kind != kLexComma) break;
     }
-    if (!values.empty()) StoreReplace(StoreKey(sectionName, keyName), std::move(values));
+    if (values.empty()) return;
+    const std::string key = StoreKey(sectionName, keyName);
+    if (EqualsIgnoringCase(key, "Defaults@command.time")) timeDefaults_[key] = values;
+    if (EqualsIgnoringCase(key, "Defaults@command.buffer.time")) bufferTimeDefaults_[key] = values;
+    StoreReplace(key, std::move(values));
 }
 
 bool CommandFile::CompileStep(const std::string& text) {

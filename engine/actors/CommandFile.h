@@ -17,6 +17,7 @@
 #include "engine/platform/TextParser.h"
 
 #include <array>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -70,6 +71,12 @@ public:
     std::string keyName;
 
 private:
+    // The entries whose keys are "Defaults@command.time" and "Defaults@command.buffer.time"
+    // without regard to case, in byte order like `entries`: their first is what a lookup
+    // finds, so a new command reads its defaults without scanning every entry.
+    std::map<std::string, Values> timeDefaults_;
+    std::map<std::string, Values> bufferTimeDefaults_;
+
     void UpdateParseMode(const std::string& line);
     void StartCommand();
     void ParseCommandLine(Lexer& lexer);

@@ -125,6 +125,9 @@ TEST(CommandFileTest, ReadsTimesFromDefaultsAndCommandKeys) {
         // The section and key names of defaults are looked up without case; a later
         // line replaces an earlier one.
         {"[defaults]\nCommand.Time = 9\nCommand.Time = 11\n" + CommandBlock("t", "a"), 11, 1},
+        // Of keys that differ only in case, the first in byte order counts, as for
+        // every other lookup of a text file.
+        {"[Defaults]\ncommand.time = 9\nCOMMAND.TIME = 20\n" + CommandBlock("t", "a"), 20, 1},
         // Defaults placed after the command change nothing.
         {CommandBlock("t", "a") + "[Defaults]\ncommand.time = 30\n", 15, 1},
         // Command keys are not clamped; a value beyond 16 bits wraps.

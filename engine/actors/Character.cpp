@@ -1,6 +1,8 @@
 // Character.cpp -- construction and the services the script machine calls.
 #include "engine/actors/Character.h"
 
+#include "engine/actors/CommandFile.h"
+
 #include "engine/match/FightScene.h"
 #include "engine/script/CompiledScript.h"
 

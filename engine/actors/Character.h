@@ -11,8 +11,11 @@
 #include "engine/script/Value.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 
+class CommandFile;
 class CompiledScript;
 
 inline constexpr int kCharacterVarCount = 128;
@@ -50,6 +53,18 @@ public:
     // The opponent in the player table (null outside a match).
     Character* GetEnemy() const;
 
+    // `name` is one of this tick's active commands (compared byte for byte); false
+    // without a command file.
+    bool IsCommandActive(const std::string& name) const;
+    // Appends `name` to the active commands; with a null name, the name of a command
+    // picked by GameRandom modulo the number of commands (file order), drawing only
+    // when there is one. Nothing without a command file.
+    void AddCommand(const char* name);
+    // The command step of the tick: with key control, not for a helper, and with a
+    // command file, matches the commands against the input of `inputIndex` at this
+    // facing; with `aiFlag` set it empties the active commands instead.
+    void UpdateCommands();
+
     Value sysVars[kCharacterVarCount];
     Value sysFVars[kCharacterVarCount];
     Value vars[kCharacterVarCount];
@@ -74,6 +89,11 @@ public:
     int32_t uniqueHitCount = 0;
     int32_t teamSide = 1;
     Character* customStateOwner = nullptr;
+    uint8_t keyControl = 1;
+    uint8_t aiFlag = 0;     // computer-controlled: commands are not read from input
+    int32_t inputIndex = 0;  // input slot whose history the commands read
+    std::unique_ptr<CommandFile> ownedCommands;  // the loader's; empty for helpers
+    CommandFile* commands = nullptr;  // ownedCommands, or the creator's for a helper
     CompiledScript* script = nullptr;  // the script whose states this character runs
     CombatState combat;
     ScriptContext context;

@@ -25,6 +25,8 @@
 // must equal its size; every offset, string, record and block must lie inside it.
 #pragma once
 
+#include "compat/ByteReader.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -99,7 +101,8 @@ constexpr int32_t JoinHalves(uint16_t low, uint16_t high) {
     return static_cast<int32_t>(static_cast<uint32_t>(low) | (static_cast<uint32_t>(high) << 16));
 }
 
-// Bounded little-endian reads over a byte image; every read says whether it fit.
+// Reads at byte offsets of a compiled image, through the one bounded reader; every
+// read says whether it fit.
 class ScriptImageReader {
 public:
     ScriptImageReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
@@ -107,19 +110,10 @@ public:
     size_t Size() const { return size_; }
 
     // Reads the u16 at byte `offset`; false when it does not lie inside the image.
-    bool U16(size_t offset, uint16_t& out) const {
-        if (offset > size_ || size_ - offset < 2) return false;
-        out = static_cast<uint16_t>(data_[offset] | (data_[offset + 1] << 8));
-        return true;
-    }
+    bool U16(size_t offset, uint16_t& out) const { return ByteReader(data_, size_).U16At(offset, out); }
 
     // Reads the u32 at byte `offset`; false when it does not lie inside the image.
-    bool U32(size_t offset, uint32_t& out) const {
-        uint16_t low, high;
-        if (!U16(offset, low) || !U16(offset + 2, high)) return false;
-        out = static_cast<uint32_t>(low) | (static_cast<uint32_t>(high) << 16);
-        return true;
-    }
+    bool U32(size_t offset, uint32_t& out) const { return ByteReader(data_, size_).U32At(offset, out); }
 
     // True when bytes [offset, offset + count) lie inside the image.
     bool Has(size_t offset, size_t count) const { return offset <= size_ && size_ - offset >= count; }

@@ -16,9 +16,9 @@ constexpr int kInMemoryLimit = 0x20000;
 
 // Buffered byte input over a stream with one byte of lookahead, so a line end never
 // needs a seek back (which a deflated zip member serves by inflating from the start).
-class ByteReader {
+class StreamBytes {
 public:
-    explicit ByteReader(SDL_RWops* stream) : stream_(stream) {}
+    explicit StreamBytes(SDL_RWops* stream) : stream_(stream) {}
 
     // The next byte, or -1 at the end of input.
     int Next() {
@@ -116,7 +116,7 @@ int TextParser::Load(const std::string& filePath) {
 }
 
 int TextParser::ReadLines(SDL_RWops* stream) {
-    ByteReader in(stream);
+    StreamBytes in(stream);
     std::string line;
     bool comment = false;
     int result = 0;

@@ -134,13 +134,14 @@ TEST(Numbering, KeywordValueLookups) {
 }
 
 // The engine includes the numbering headers on their own: they may include only each
-// other and the standard library.
+// other, the header-only bounded reader and the standard library.
 TEST(Numbering, HeadersStandAlone) {
     const char* headers[] = {"NumberingTable.h",    "ScriptOpcodes.h",    "ScriptControllers.h",
                              "ScriptParams.h",      "ScriptConstantKeys.h", "ScriptSelectors.h",
                              "ScriptKeywordValues.h", "TriggerKeywords.h", "ScriptFormat.h"};
     std::set<std::string> allowed;
     for (const char* h : headers) allowed.insert(std::string("converter/") + h);
+    allowed.insert("compat/ByteReader.h");
     for (const char* h : headers) {
         std::ifstream in(std::string(QM_SOURCE_DIR) + "/converter/" + h);
         ASSERT_TRUE(in) << h;

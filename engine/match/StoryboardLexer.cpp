@@ -1,0 +1,48 @@
+// StoryboardLexer.cpp -- storyboard line token scanning.
+#include "engine/match/StoryboardLexer.h"
+
+#include "compat/ShiftJis.h"
+
+LexToken& StoryboardLexer::ScanToken() {
+    SkipBlanks();
+    int c = GetChar();
+    switch (c) {
+        case 0: current.Set("", kLexEnd); break;
+        case '"': current.Set(ReadEnclosed('"'), kLexWord); break;
+        case ',': current.Set(",", kLexComma); break;
+        case '=': current.Set("=", kLexEquals); break;
+        case '[': current.Set(ReadEnclosed(']'), kLexSection); break;
+        default: current.Set(ReadWord(c), kLexWord); break;
+    }
+    return current;
+}
+
+bool StoryboardLexer::TakeChar(std::string& text, int c) {
+    text += static_cast<char>(c);
+    if (!IsShiftJisLead(static_cast<unsigned char>(c))) return true;
+    int trail = GetChar();
+    if (trail == 0) return false;
+    text += static_cast<char>(trail);
+    return true;
+}
+
+std::string StoryboardLexer::ReadEnclosed(int close) {
+    std::string text;
+    for (int c = GetChar(); c != 0 && c != close; c = GetChar()) {
+        if (!TakeChar(text, c)) break;
+    }
+    return text;
+}
+
+std::string StoryboardLexer::ReadWord(int first) {
+    std::string text;
+    if (!TakeChar(text, first)) return text;
+    for (;;) {
+        int c = GetChar();
+        if (c == 0 || IsSpace(c) || c == '"' || c == ',' || c == '=') {
+            UngetChar(c);
+            return text;
+        }
+        if (!TakeChar(text, c)) return text;
+    }
+}

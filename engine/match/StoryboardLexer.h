@@ -1,0 +1,24 @@
+// StoryboardLexer.h -- the scanner of storyboard definition lines.
+//
+// Kinds: "," 2, "=" 4, end of input 6, word 7, section name 10 (the text after "[" up
+// to "]" or the end). A double-quoted text (up to the next double quote or the end) is
+// returned as a word without its quotes; any other word runs up to a blank, a double
+// quote, "," or "=". Case is kept everywhere and Shift-JIS pairs stay whole.
+#pragma once
+
+#include "engine/platform/Lexer.h"
+
+#include <string>
+
+class StoryboardLexer : public Lexer {
+public:
+    LexToken& ScanToken() override;
+
+private:
+    // Text up to `close` or the end of input, without the closing character.
+    std::string ReadEnclosed(int close);
+    // A word that starts with `first`; the character that ends it is pushed back.
+    std::string ReadWord(int first);
+    // Appends `c` and, for a Shift-JIS lead byte, the byte after it. False at the end.
+    bool TakeChar(std::string& text, int c);
+};

@@ -12,9 +12,14 @@ struct GetHitState {
     int32_t moveContact = 0;    // counting up while non-zero
     int32_t moveGuarded = 0;
     int32_t moveHit = 0;
+    int32_t hitShakeTime = 0;   // ticks; counts down while above 0
+    int32_t hitTime = 0;        // ticks; counts down to -1 once the shake is over
+    int32_t hitTicks = 0;       // ticks in a get-hit move type; counts up from 0
 };
 
 struct CombatState {
+    uint8_t hitDefActive = 0;   // a hit definition is present
     GetHitState getHit;
     int32_t stateJuggleCost = 0;  // the JUGGLE parameter of the current statedef
+    int32_t jugglePoints = 0;     // what is left of the air juggle points
 };

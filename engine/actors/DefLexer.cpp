@@ -1,0 +1,58 @@
+// DefLexer.cpp -- character definition token scanning.
+#include "engine/actors/DefLexer.h"
+
+#include "compat/ShiftJis.h"
+
+namespace {
+
+bool IsLead(int c) { return IsShiftJisLead(static_cast<unsigned char>(c)); }
+
+char LowerAscii(int c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); }
+
+}  // namespace
+
+LexToken& DefLexer::ScanToken() {
+    SkipBlanks();
+    int c = GetChar();
+    switch (c) {
+        case 0: current.Set("", kLexEnd); break;
+        case '"': current.Set(ReadEnclosed('"'), kLexQuoted); break;
+        case ',': current.Set(",", kLexComma); break;
+        case '=': current.Set("=", kLexEquals); break;
+        case '[': current.Set(ReadEnclosed(']'), kLexSection); break;
+        default: current.Set(ReadWord(c), kLexWord); break;
+    }
+    return current;
+}
+
+std::string DefLexer::ReadEnclosed(int close) {
+    std::string text;
+    for (int c = GetChar(); c != 0 && c != close; c = GetChar()) {
+        text += static_cast<char>(c);
+        if (IsLead(c)) {
+            int trail = GetChar();
+            if (trail == 0) break;
+            text += static_cast<char>(trail);
+        }
+    }
+    return text;
+}
+
+std::string DefLexer::ReadWord(int first) {
+    // `first` is never a blank, ",", "=" or the end: ScanToken dispatched on it.
+    std::string text;
+    for (int c = first;; c = GetChar()) {
+        if (!text.empty() && (c == 0 || IsSpace(c) || c == ',' || c == '=')) {
+            UngetChar(c);
+            return text;
+        }
+        if (IsLead(c)) {
+            text += static_cast<char>(c);
+            int trail = GetChar();
+            if (trail == 0) return text;
+            text += static_cast<char>(trail);
+            continue;
+        }
+        text += LowerAscii(c);
+    }
+}

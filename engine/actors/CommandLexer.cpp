@@ -23,19 +23,6 @@ LexToken& CommandLexer::ScanToken() {
     return current;
 }
 
-std::string CommandLexer::ReadEnclosed(int close) {
-    std::string text;
-    for (int c = GetChar(); c != 0 && c != close; c = GetChar()) {
-        text += static_cast<char>(c);
-        if (IsLead(c)) {
-            int trail = GetChar();
-            if (trail == 0) break;
-            text += static_cast<char>(trail);
-        }
-    }
-    return text;
-}
-
 std::string CommandLexer::ReadWord(int first) {
     // `first` is never a blank, ",", "=" or the end: ScanToken dispatched on it.
     std::string text;

@@ -17,8 +17,6 @@ public:
     LexToken& ScanToken() override;
 
 private:
-    // Text up to `close` or the end of input, without the closing character.
-    std::string ReadEnclosed(int close);
     // A word that starts with `first`; the character that ends it is pushed back.
     std::string ReadWord(int first);
 };

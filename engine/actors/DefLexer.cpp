@@ -25,19 +25,6 @@ LexToken& DefLexer::ScanToken() {
     return current;
 }
 
-std::string DefLexer::ReadEnclosed(int close) {
-    std::string text;
-    for (int c = GetChar(); c != 0 && c != close; c = GetChar()) {
-        text += static_cast<char>(c);
-        if (IsLead(c)) {
-            int trail = GetChar();
-            if (trail == 0) break;
-            text += static_cast<char>(trail);
-        }
-    }
-    return text;
-}
-
 std::string DefLexer::ReadWord(int first) {
     // `first` is never a blank, ",", "=" or the end: ScanToken dispatched on it.
     std::string text;

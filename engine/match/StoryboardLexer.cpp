@@ -17,23 +17,6 @@ LexToken& StoryboardLexer::ScanToken() {
     return current;
 }
 
-bool StoryboardLexer::TakeChar(std::string& text, int c) {
-    text += static_cast<char>(c);
-    if (!IsShiftJisLead(static_cast<unsigned char>(c))) return true;
-    int trail = GetChar();
-    if (trail == 0) return false;
-    text += static_cast<char>(trail);
-    return true;
-}
-
-std::string StoryboardLexer::ReadEnclosed(int close) {
-    std::string text;
-    for (int c = GetChar(); c != 0 && c != close; c = GetChar()) {
-        if (!TakeChar(text, c)) break;
-    }
-    return text;
-}
-
 std::string StoryboardLexer::ReadWord(int first) {
     std::string text;
     if (!TakeChar(text, first)) return text;

@@ -17,19 +17,6 @@ LexToken& ConfigLexer::ScanToken() {
     return current;
 }
 
-std::string ConfigLexer::ReadEnclosed(int close) {
-    std::string text;
-    for (int c = GetChar(); c != 0 && c != close; c = GetChar()) {
-        text += static_cast<char>(c);
-        if (IsShiftJisLead(static_cast<unsigned char>(c))) {
-            int trail = GetChar();
-            if (trail == 0) break;
-            text += static_cast<char>(trail);
-        }
-    }
-    return text;
-}
-
 std::string ConfigLexer::ReadWord(int first) {
     std::string text(1, static_cast<char>(first));
     for (;;) {

@@ -1,6 +1,8 @@
 // Lexer.cpp -- character input, push-back and token dispatch.
 #include "engine/platform/Lexer.h"
 
+#include "compat/ShiftJis.h"
+
 bool Lexer::IsSpace(int c) const { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
 bool Lexer::IsAlpha(int c) const { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -51,4 +53,21 @@ LexToken& Lexer::NextToken() {
     LexToken& token = ScanToken();
     token.position = position;
     return token;
+}
+
+bool Lexer::TakeChar(std::string& text, int c) {
+    text += static_cast<char>(c);
+    if (!IsShiftJisLead(static_cast<unsigned char>(c))) return true;
+    int trail = GetChar();
+    if (trail == 0) return false;
+    text += static_cast<char>(trail);
+    return true;
+}
+
+std::string Lexer::ReadEnclosed(int close) {
+    std::string text;
+    for (int c = GetChar(); c != 0 && c != close; c = GetChar()) {
+        if (!TakeChar(text, c)) break;
+    }
+    return text;
 }

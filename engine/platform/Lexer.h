@@ -11,6 +11,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 class Lexer {
 public:
     Lexer() = default;
@@ -55,6 +57,13 @@ public:
     int tokenBufferSize = 4096;
 
 protected:
+    // Appends `c` to `text` and, for a Shift-JIS lead byte, the byte after it. False when
+    // the input ends where that byte should be.
+    bool TakeChar(std::string& text, int c);
+    // The text up to `close` or the end of input, without the closing character; both
+    // bytes of a Shift-JIS character are taken together, so a trail byte never closes it.
+    std::string ReadEnclosed(int close);
+
     LexToken current;
 
 private:

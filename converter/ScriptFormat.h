@@ -84,17 +84,8 @@ inline int EncodeIntLiteral(int32_t value, uint16_t out[3]) {
     return 3;
 }
 
-// The IEEE 754 single-precision bits of a float literal ([33 lo hi]).
-inline uint32_t FloatBits(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-inline float FloatFromBits(uint32_t bits) {
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
+// A float literal ([33 lo hi]) carries the IEEE 754 single-precision bits of its value:
+// FloatBits and FloatFromBits (compat/ByteReader.h) convert.
 
 // A 32-bit value from its two words, low half first (state numbers, literals).
 constexpr int32_t JoinHalves(uint16_t low, uint16_t high) {

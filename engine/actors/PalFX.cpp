@@ -1,21 +1,16 @@
 // PalFX.cpp -- palette effect arithmetic.
 #include "engine/actors/PalFX.h"
 
+#include "compat/ByteReader.h"
 #include "engine/platform/ColorConvert.h"
 #include "engine/platform/Math2D.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
 // 2 pi as the single-precision constant with the bits 0x40C90FDB.
-float PalettePeriodTwoPi() {
-    const unsigned bits = 0x40C90FDBu;
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
+float PalettePeriodTwoPi() { return FloatFromBits(0x40C90FDB); }
 
 int ClampChannel(float c) {
     int v = SaturatingTrunc(c);

@@ -1,20 +1,15 @@
 // BackgroundSetUpdate.cpp -- the per-tick step: palette effect, controllers, element motion.
 #include "engine/match/BackgroundSet.h"
 
+#include "compat/ByteReader.h"
 #include "engine/platform/Camera.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
 // 2 pi as the single-precision constant with the bits 0x40C90FDF, which element sines use.
-float SineTwoPi() {
-    const unsigned bits = 0x40C90FDFu;
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
+float SineTwoPi() { return FloatFromBits(0x40C90FDF); }
 
 bool IsSet(float v) { return v < kBgUnset; }
 

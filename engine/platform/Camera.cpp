@@ -1,6 +1,7 @@
 // Camera.cpp -- the global camera.
 #include "engine/platform/Camera.h"
 
+#include "compat/ByteReader.h"
 #include "engine/platform/Math2D.h"
 #include "engine/platform/Matrix3.h"
 #include "engine/platform/Renderer.h"
@@ -8,7 +9,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -16,12 +16,7 @@ Camera camera;
 
 // The engine's pi for shakes: the float with bit pattern 0x40490FDF (3.1415937), not the
 // nearest float to pi; kept so shakes match frame for frame.
-float ShakePi() {
-    const uint32_t bits = 0x40490FDF;
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
+float ShakePi() { return FloatFromBits(0x40490FDF); }
 
 }  // namespace
 

@@ -9,22 +9,35 @@ bool IsLineBreak(unsigned char c) { return c == '\r' || c == '\n'; }
 bool IsBlank(unsigned char c) { return c == ' ' || c == '\t'; }
 
 // Builds one line: text so far, where its last non-blank character ends, and state.
+// The text's storage is kept from line to line.
 struct LineBuilder {
     std::string text;
     size_t textEnd = 0;  // length up to the last non-blank character
     bool inQuotes = false;
     bool inComment = false;
 
-    void Append(const char* bytes, size_t count, bool blank) {
+    void AppendByte(char byte, bool blank) {
         if (text.empty() && blank) return;  // leading blanks
-        text.append(bytes, count);
+        text.push_back(byte);
         if (!blank) textEnd = text.size();
     }
 
-    std::string Take() {
-        std::string line = text.substr(0, textEnd);
-        *this = LineBuilder();
-        return line;
+    void AppendPair(const char* bytes) {
+        text.append(bytes, 2);
+        textEnd = text.size();
+    }
+
+    // The line without its trailing blanks; valid until the next Clear.
+    const std::string& Finish() {
+        text.resize(textEnd);
+        return text;
+    }
+
+    void Clear() {
+        text.clear();
+        textEnd = 0;
+        inQuotes = false;
+        inComment = false;
     }
 };
 
@@ -41,9 +54,9 @@ int SplitSourceLines(const std::string& text, QuoteMode quotes, const std::funct
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (IsLineBreak(c)) {
             if (line.textEnd > 0) {
-                if (int result = handler(line.Take())) return result;
+                if (int result = handler(line.Finish())) return result;
             }
-            line = LineBuilder();
+            line.Clear();
             continue;
         }
         const bool pair = IsShiftJisLead(c) && i + 1 < size && !IsLineBreak(static_cast<unsigned char>(text[i + 1])) &&
@@ -53,7 +66,7 @@ int SplitSourceLines(const std::string& text, QuoteMode quotes, const std::funct
             continue;
         }
         if (pair) {
-            line.Append(&text[i], 2, false);
+            line.AppendPair(&text[i]);
             ++i;
             continue;
         }
@@ -63,8 +76,8 @@ int SplitSourceLines(const std::string& text, QuoteMode quotes, const std::funct
         }
         if (c == '"' && quotes == QuoteMode::Recognised) line.inQuotes = !line.inQuotes;
         const char folded = static_cast<char>(Fold(c, !line.inQuotes || quotes == QuoteMode::Ignored));
-        line.Append(&folded, 1, IsBlank(c));
+        line.AppendByte(folded, IsBlank(c));
     }
-    if (line.textEnd > 0) return handler(line.Take());
+    if (line.textEnd > 0) return handler(line.Finish());
     return 0;
 }

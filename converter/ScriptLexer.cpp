@@ -37,14 +37,15 @@ constexpr OperatorSpelling kOneCharOperators[] = {
 constexpr const char* kProjectileNames[] = {"PROJCONTACTTIME", "PROJCONTACT", "PROJGUARDEDTIME",
                                             "PROJGUARDED",     "PROJHITTIME", "PROJHIT"};
 
-// Byte classes, built once from the spellings above: which bytes end a word, which
-// start an operator, and the kind of each one-character operator.
+// Byte classes, built at compile time from the spellings above: which bytes end a
+// word, which start a two-character operator, and the kind of each one-character
+// operator (-1 for none).
 struct ByteClasses {
     bool delimiter[256] = {};
     bool startsTwoChar[256] = {};
-    int oneCharKind[256];
+    int oneCharKind[256] = {};
 
-    ByteClasses() {
+    constexpr ByteClasses() {
         for (int& kind : oneCharKind) kind = -1;
         for (const char* p = "!\"%&()*+,-/:<=>[]^|~"; *p; ++p) delimiter[static_cast<unsigned char>(*p)] = true;
         delimiter[0] = delimiter[static_cast<unsigned char>('\t')] = delimiter[static_cast<unsigned char>(' ')] = true;
@@ -53,10 +54,9 @@ struct ByteClasses {
     }
 };
 
-const ByteClasses& Classes() {
-    static const ByteClasses classes;
-    return classes;
-}
+constexpr ByteClasses kClasses;
+
+const ByteClasses& Classes() { return kClasses; }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

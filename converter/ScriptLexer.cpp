@@ -37,6 +37,13 @@ constexpr OperatorSpelling kOneCharOperators[] = {
 constexpr const char* kProjectileNames[] = {"PROJCONTACTTIME", "PROJCONTACT", "PROJGUARDEDTIME",
                                             "PROJGUARDED",     "PROJHITTIME", "PROJHIT"};
 
+constexpr bool AllStartWithP(const char* const (&names)[6]) {
+    for (const char* name : names)
+        if (name[0] != 'P') return false;
+    return true;
+}
+static_assert(AllStartWithP(kProjectileNames), "the word scan tries these names only on a leading P");
+
 // Byte classes, built at compile time from the spellings above: which bytes end a
 // word, which start a two-character operator, and the kind of each one-character
 // operator (-1 for none).
@@ -49,8 +56,10 @@ struct ByteClasses {
         for (int& kind : oneCharKind) kind = -1;
         for (const char* p = "!\"%&()*+,-/:<=>[]^|~"; *p; ++p) delimiter[static_cast<unsigned char>(*p)] = true;
         delimiter[0] = delimiter[static_cast<unsigned char>('\t')] = delimiter[static_cast<unsigned char>(' ')] = true;
-        for (const OperatorSpelling& op : kTwoCharOperators) startsTwoChar[static_cast<unsigned char>(op.text[0])] = true;
-        for (const OperatorSpelling& op : kOneCharOperators) oneCharKind[static_cast<unsigned char>(op.text[0])] = op.kind;
+        for (const OperatorSpelling& op : kTwoCharOperators)
+            startsTwoChar[static_cast<unsigned char>(op.text[0])] = true;
+        for (const OperatorSpelling& op : kOneCharOperators)
+            oneCharKind[static_cast<unsigned char>(op.text[0])] = op.kind;
     }
 };
 
@@ -105,7 +114,7 @@ const char* ScriptLexer::WordEnd() const {
     const size_t left = static_cast<size_t>(end_ - p);
     const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
     for (const char* name : kProjectileNames) {
-        if (first != name[0]) break;  // every name starts with the same letter
+        if (first != 'P') break;  // no projectile-trigger name can start here
         const size_t n = std::strlen(name);
         if (left < n || strncasecmp(p, name, n) != 0) continue;
         if (AtEnd(p + n) || IsTokenDelimiter(static_cast<unsigned char>(p[n])) || IsDigit(p[n])) return p + n;

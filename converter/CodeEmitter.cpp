@@ -6,11 +6,26 @@
 #include "converter/ScriptOpcodes.h"
 
 #include <cassert>
+#include <charconv>
+#include <cstring>
 
 namespace {
 
 std::vector<uint16_t> codeBlock;
 std::vector<uint16_t> codeOutput;
+
+// Writes `head`, `value` in decimal and `tail` to the trace in one write, as printf's
+// "%d" would show the value.
+void TraceNumber(const char* head, int value, const char* tail) {
+    char line[64];
+    const size_t headLength = std::strlen(head);
+    const size_t tailLength = std::strlen(tail);
+    assert(headLength + 11 + tailLength <= sizeof line);
+    std::memcpy(line, head, headLength);
+    char* end = std::to_chars(line + headLength, line + sizeof line, value).ptr;
+    std::memcpy(end, tail, tailLength);
+    std::fwrite(line, 1, static_cast<size_t>(end - line) + tailLength, stdout);
+}
 
 }  // namespace
 
@@ -25,7 +40,7 @@ bool PatchBlockSize(size_t index) {
         std::printf("Block too long: %zu words\n", size);
         return false;
     }
-    std::printf("Size:%d ", static_cast<int>(size));
+    TraceNumber("Size:", static_cast<int>(size), " ");
     codeBlock[index] = static_cast<uint16_t>(size);
     return true;
 }
@@ -60,23 +75,23 @@ const std::vector<uint16_t>& CurrentBlock() { return codeBlock; }
 const std::vector<uint16_t>& CodeOutputWords() { return codeOutput; }
 
 void EmitPushZero() {
-    std::printf("scFUNC_PUSH_INT_ZERO\n");
+    std::fputs("scFUNC_PUSH_INT_ZERO\n", stdout);
     EmitWord(scFUNC_PUSH_INT_ZERO);
 }
 
 void EmitPushOne() {
-    std::printf("scFUNC_PUSH_INT_ONE\n");
+    std::fputs("scFUNC_PUSH_INT_ONE\n", stdout);
     EmitWord(scFUNC_PUSH_INT_ONE);
 }
 
 void EmitPushInt16(int32_t v) {
-    std::printf("scFUNC_PUSH_INT16(%d)\n", static_cast<int>(v));
+    TraceNumber("scFUNC_PUSH_INT16(", static_cast<int>(v), ")\n");
     EmitWord(scFUNC_PUSH_INT16);
     EmitWord(v);
 }
 
 void EmitPushInt32(int32_t v) {
-    std::printf("scFUNC_PUSH_INT32(%d)\n", static_cast<int>(v));
+    TraceNumber("scFUNC_PUSH_INT32(", static_cast<int>(v), ")\n");
     const uint32_t bits = static_cast<uint32_t>(v);
     EmitWord(scFUNC_PUSH_INT32);
     EmitWord(static_cast<int32_t>(bits & 0xFFFF));
@@ -100,8 +115,4 @@ void EmitPushInt(int32_t v) {
     EmitPushInt32(v);
 }
 
-bool WriteCodeWords(FILE* file) {
-    for (uint16_t word : codeOutput)
-        if (!WriteU16(file, word)) return false;
-    return true;
-}
+bool WriteCodeWords(FILE* file) { return WriteU16Words(file, codeOutput); }

@@ -15,7 +15,7 @@ namespace {
 KeywordMaps maps;
 
 template <typename Row, size_t N>
-void Fill(std::map<std::string, int>& map, const Row (&table)[N]) {
+void Fill(KeywordMap& map, const Row (&table)[N]) {
     for (const Row& row : table) map.emplace(row.name, row.number);
 }
 
@@ -23,7 +23,7 @@ void Fill(std::map<std::string, int>& map, const Row (&table)[N]) {
 
 const KeywordMaps& GetKeywordMaps() { return maps; }
 
-int LookupKeyword(const std::map<std::string, int>& map, const std::string& word) {
+int LookupKeyword(const KeywordMap& map, const std::string& word) {
     auto found = map.find(word);
     return found == map.end() ? -1 : found->second;
 }

@@ -13,6 +13,15 @@ bool WriteU16(FILE* file, uint32_t value) {
 
 bool WriteU32(FILE* file, uint32_t value) { return WriteU16(file, value & 0xFFFF) && WriteU16(file, value >> 16); }
 
+bool WriteU16Words(FILE* file, const std::vector<uint16_t>& words) {
+    std::vector<unsigned char> bytes(words.size() * 2);
+    for (size_t i = 0; i < words.size(); ++i) {
+        bytes[2 * i] = static_cast<unsigned char>(words[i] & 0xFF);
+        bytes[2 * i + 1] = static_cast<unsigned char>(words[i] >> 8);
+    }
+    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+}
+
 bool WriteBytes(FILE* file, const std::string& bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }

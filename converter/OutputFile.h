@@ -4,10 +4,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Write the low 2 or 4 bytes of `value`, little-endian. False when the write fails.
 bool WriteU16(FILE* file, uint32_t value);
 bool WriteU32(FILE* file, uint32_t value);
+
+// Writes every word of `words` as u16 little-endian, gathered into one write. False
+// when fewer bytes were written.
+bool WriteU16Words(FILE* file, const std::vector<uint16_t>& words);
 
 // Writes `bytes` whole. False when fewer bytes were written.
 bool WriteBytes(FILE* file, const std::string& bytes);

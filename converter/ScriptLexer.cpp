@@ -37,11 +37,41 @@ constexpr OperatorSpelling kOneCharOperators[] = {
 constexpr const char* kProjectileNames[] = {"PROJCONTACTTIME", "PROJCONTACT", "PROJGUARDEDTIME",
                                             "PROJGUARDED",     "PROJHITTIME", "PROJHIT"};
 
+constexpr bool AllStartWithP(const char* const (&names)[6]) {
+    for (const char* name : names)
+        if (name[0] != 'P') return false;
+    return true;
+}
+static_assert(AllStartWithP(kProjectileNames), "the word scan tries these names only on a leading P");
+
+// Byte classes, built at compile time from the spellings above: which bytes end a
+// word, which start a two-character operator, and the kind of each one-character
+// operator (-1 for none).
+struct ByteClasses {
+    bool delimiter[256] = {};
+    bool startsTwoChar[256] = {};
+    int oneCharKind[256] = {};
+
+    constexpr ByteClasses() {
+        for (int& kind : oneCharKind) kind = -1;
+        for (const char* p = "!\"%&()*+,-/:<=>[]^|~"; *p; ++p) delimiter[static_cast<unsigned char>(*p)] = true;
+        delimiter[0] = delimiter[static_cast<unsigned char>('\t')] = delimiter[static_cast<unsigned char>(' ')] = true;
+        for (const OperatorSpelling& op : kTwoCharOperators)
+            startsTwoChar[static_cast<unsigned char>(op.text[0])] = true;
+        for (const OperatorSpelling& op : kOneCharOperators)
+            oneCharKind[static_cast<unsigned char>(op.text[0])] = op.kind;
+    }
+};
+
+constexpr ByteClasses kClasses;
+
+const ByteClasses& Classes() { return kClasses; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 }  // namespace
 
-bool IsTokenDelimiter(unsigned char c) {
-    return c == 0 || c == '\t' || c == ' ' || (c != 0 && std::strchr("!\"%&()*+,-/:<=>[]^|~", c) != nullptr);
-}
+bool IsTokenDelimiter(unsigned char c) { return Classes().delimiter[c]; }
 
 int CompareTokenText(const std::string& a, const char* b) {
     const size_t bLength = std::strlen(b);
@@ -82,20 +112,20 @@ const char* ScriptLexer::WordEnd() const {
     const char* p = cursor_;
     if (AtEnd(p)) return p;  // called on its own at the end: an empty word
     const size_t left = static_cast<size_t>(end_ - p);
+    const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
     for (const char* name : kProjectileNames) {
+        if (first != 'P') break;  // no projectile-trigger name can start here
         const size_t n = std::strlen(name);
         if (left < n || strncasecmp(p, name, n) != 0) continue;
-        if (AtEnd(p + n) || IsTokenDelimiter(static_cast<unsigned char>(p[n])) ||
-            std::isdigit(static_cast<unsigned char>(p[n])))
-            return p + n;
+        if (AtEnd(p + n) || IsTokenDelimiter(static_cast<unsigned char>(p[n])) || IsDigit(p[n])) return p + n;
     }
-    const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
     if (first == 'F' || first == 'S') {
         const char next = AtEnd(p + 1) ? '\0' : p[1];
-        if (std::isdigit(static_cast<unsigned char>(next)) || next == '-' || next == '(') return p + 1;
+        if (IsDigit(next) || next == '-' || next == '(') return p + 1;
         if (left >= 7 && strncasecmp(p + 1, "IFELSE", 6) == 0) return p + 1;
     }
-    while (!AtEnd(p) && !IsTokenDelimiter(static_cast<unsigned char>(*p))) {
+    const bool* delimiter = Classes().delimiter;
+    while (!AtEnd(p) && !delimiter[static_cast<unsigned char>(*p)]) {
         // A lead byte takes its trail byte with it, but never the end of the text.
         if (IsShiftJisLead(static_cast<unsigned char>(*p)) && !AtEnd(p + 1)) ++p;
         ++p;
@@ -113,7 +143,9 @@ void ScriptLexer::ReadString() {
 }
 
 bool ScriptLexer::ReadOperator() {
-    if (!AtEnd(cursor_ + 1)) {
+    const ByteClasses& classes = Classes();
+    const unsigned char first = static_cast<unsigned char>(cursor_[0]);
+    if (classes.startsTwoChar[first] && !AtEnd(cursor_ + 1)) {
         for (const OperatorSpelling& op : kTwoCharOperators) {
             if (cursor_[0] != op.text[0] || cursor_[1] != op.text[1]) continue;
             token_.kind = op.kind;
@@ -122,14 +154,11 @@ bool ScriptLexer::ReadOperator() {
             return true;
         }
     }
-    for (const OperatorSpelling& op : kOneCharOperators) {
-        if (cursor_[0] != op.text[0]) continue;
-        token_.kind = op.kind;
-        token_.text.assign(cursor_, 1);
-        cursor_ += 1;
-        return true;
-    }
-    return false;
+    if (classes.oneCharKind[first] < 0) return false;
+    token_.kind = classes.oneCharKind[first];
+    token_.text.assign(cursor_, 1);
+    cursor_ += 1;
+    return true;
 }
 
 const ScriptToken& ScriptLexer::NextToken() {

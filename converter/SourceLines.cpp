@@ -3,68 +3,64 @@
 
 #include "compat/ShiftJis.h"
 
+#include <cstring>
+
 namespace {
 
 bool IsLineBreak(unsigned char c) { return c == '\r' || c == '\n'; }
 bool IsBlank(unsigned char c) { return c == ' ' || c == '\t'; }
 
-// Builds one line: text so far, where its last non-blank character ends, and state.
-struct LineBuilder {
-    std::string text;
-    size_t textEnd = 0;  // length up to the last non-blank character
+unsigned char Fold(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c; }
+
+// The end of the raw line that starts at `begin`: the next line break or the end.
+size_t RawLineEnd(const std::string& text, size_t begin) {
+    const size_t size = text.size();
+    size_t i = begin;
+    while (i < size && !IsLineBreak(static_cast<unsigned char>(text[i]))) ++i;
+    return i;
+}
+
+// Turns the raw bytes in `line` into the line's text in place: cut at a comment,
+// upper-cased outside quotes (or everywhere when quotes are ignored), trailing blanks
+// cut. A lead byte takes the byte after it as its trail (never a NUL), and the pair
+// passes through untouched. The raw line holds no line break, so a lead byte at its
+// end stays alone, as at the end of the text.
+void CookLine(std::string& line, QuoteMode quotes) {
+    const size_t size = line.size();
     bool inQuotes = false;
-    bool inComment = false;
-
-    void Append(const char* bytes, size_t count, bool blank) {
-        if (text.empty() && blank) return;  // leading blanks
-        text.append(bytes, count);
-        if (!blank) textEnd = text.size();
+    size_t textEnd = 0;  // length up to the last non-blank character
+    size_t i = 0;
+    for (; i < size; ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if (IsShiftJisLead(c) && i + 1 < size && line[i + 1] != '\0') {
+            ++i;
+            textEnd = i + 1;
+            continue;
+        }
+        if (c == ';') break;
+        if (c == '"' && quotes == QuoteMode::Recognised) inQuotes = !inQuotes;
+        if (!inQuotes || quotes == QuoteMode::Ignored) line[i] = static_cast<char>(Fold(c));
+        if (!IsBlank(c)) textEnd = i + 1;
     }
-
-    std::string Take() {
-        std::string line = text.substr(0, textEnd);
-        *this = LineBuilder();
-        return line;
-    }
-};
-
-unsigned char Fold(unsigned char c, bool upper) {
-    return (upper && c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+    line.resize(textEnd);
 }
 
 }  // namespace
 
 int SplitSourceLines(const std::string& text, QuoteMode quotes, const std::function<int(const std::string&)>& handler) {
-    LineBuilder line;
+    std::string line;  // kept from line to line for its storage
     const size_t size = text.size();
-    for (size_t i = 0; i < size; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (IsLineBreak(c)) {
-            if (line.textEnd > 0) {
-                if (int result = handler(line.Take())) return result;
-            }
-            line = LineBuilder();
-            continue;
+    size_t begin = 0;
+    while (begin < size) {
+        // Leading blanks never belong to the line.
+        while (begin < size && IsBlank(static_cast<unsigned char>(text[begin]))) ++begin;
+        const size_t end = RawLineEnd(text, begin);
+        line.assign(text, begin, end - begin);
+        CookLine(line, quotes);
+        if (!line.empty()) {
+            if (int result = handler(line)) return result;
         }
-        const bool pair = IsShiftJisLead(c) && i + 1 < size && !IsLineBreak(static_cast<unsigned char>(text[i + 1])) &&
-                          text[i + 1] != '\0';
-        if (line.inComment) {
-            i += pair ? 1 : 0;
-            continue;
-        }
-        if (pair) {
-            line.Append(&text[i], 2, false);
-            ++i;
-            continue;
-        }
-        if (c == ';') {
-            line.inComment = true;
-            continue;
-        }
-        if (c == '"' && quotes == QuoteMode::Recognised) line.inQuotes = !line.inQuotes;
-        const char folded = static_cast<char>(Fold(c, !line.inQuotes || quotes == QuoteMode::Ignored));
-        line.Append(&folded, 1, IsBlank(c));
+        begin = end + 1;  // past the line break (or past the end)
     }
-    if (line.textEnd > 0) return handler(line.Take());
     return 0;
 }

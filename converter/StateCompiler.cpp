@@ -7,6 +7,7 @@
 #include "converter/ScriptFormat.h"
 #include "converter/ScriptParams.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -176,17 +177,32 @@ bool CompileVelSet(TokenCursor& cursor) {
 
 void DumpTokenStream(const StateTokenStream& stream) {
     static const char kHex[] = "0123456789ABCDEF";
+    constexpr size_t kFlushSize = 1 << 16;
     std::string out;
+    size_t used = 0;  // bytes of `out` written so far; the rest is room
     for (const ScriptToken& token : stream) {
+        const char* text = token.text.c_str();
+        const size_t length = std::strlen(text);  // cut at a NUL, as a C string
+        if (used + length + 8 > out.size()) out.resize(std::max(out.size() * 2, used + length + 8 + kFlushSize));
+        char* p = &out[used];
         const unsigned kind = static_cast<unsigned>(token.kind) & 0xFFFFu;
-        const char head[] = {'[', kHex[kind >> 12], kHex[(kind >> 8) & 0xF], kHex[(kind >> 4) & 0xF], kHex[kind & 0xF], ':'};
-        out.append(head, sizeof head);
-        out.append(token.text.c_str(), std::strlen(token.text.c_str()));
-        out += ']';
-        if (token.IsKind(kLexEnd)) out += '\n';
-        if (out.size() >= 1 << 16) WriteTrace(out), out.clear();
+        *p++ = '[';
+        *p++ = kHex[kind >> 12];
+        *p++ = kHex[(kind >> 8) & 0xF];
+        *p++ = kHex[(kind >> 4) & 0xF];
+        *p++ = kHex[kind & 0xF];
+        *p++ = ':';
+        std::memcpy(p, text, length);
+        p += length;
+        *p++ = ']';
+        if (token.IsKind(kLexEnd)) *p++ = '\n';
+        used = static_cast<size_t>(p - out.data());
+        if (used >= kFlushSize) {
+            std::fwrite(out.data(), 1, used, stdout);
+            used = 0;
+        }
     }
-    WriteTrace(out);
+    std::fwrite(out.data(), 1, used, stdout);
 }
 
 bool CompileStateStream(const StateTokenStream& stream) {

@@ -1,0 +1,61 @@
+// SampleOutputPinTest.cpp -- the sample characters' compiled files and traces, pinned
+// byte for byte by size and checksum. Any change to what the converter writes, however
+// small, shows here; a deliberate change updates the pinned values.
+#include "tests/support/ConverterRun.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+// 64-bit FNV-1a.
+uint64_t Checksum(const std::string& bytes) {
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+struct PinnedCharacter {
+    const char* name;
+    std::vector<const char*> files;  // in chars/<name>/
+    size_t binSize;
+    uint64_t binChecksum;
+    size_t traceSize;
+    uint64_t traceChecksum;
+};
+
+const PinnedCharacter kPinned[] = {
+    {"kestrel", {"kestrel.def", "kestrel.cns", "kestrel.st", "kestrel.cmd"},
+     1690, 0xa01cde61ba98182bull, 14912, 0x98735aa7fef3bf2aull},
+    {"harrier", {"harrier.def", "harrier.cns", "common.cns", "harrier.st", "harrier.cmd"},
+     11346, 0xd4807e9da39b91b9ull, 129094, 0x144851249e0743c1ull},
+};
+
+}  // namespace
+
+TEST(SampleOutputPin, CompiledFilesAndTracesAreUnchanged) {
+    const std::string source = QM_SOURCE_DIR "/data/";
+    for (const PinnedCharacter& c : kPinned) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string folder = std::string("chars/") + c.name + "/";
+        for (const char* file : c.files) dir.Write(folder + file, ReadFileBytes(source + folder + file));
+        dir.Write("data/core.cns", ReadFileBytes(source + "core.cns"));
+
+        const std::string bin = std::string(c.name) + ".bin";
+        const ConverterRunResult run = RunConverterProgram(QM_CONVERTER_PATH, dir.Path(), {c.name, bin});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const std::string compiled = ReadFileBytes(dir.Path() + bin);
+        EXPECT_EQ(compiled.size(), c.binSize);
+        EXPECT_EQ(Checksum(compiled), c.binChecksum);
+        EXPECT_EQ(run.output.size(), c.traceSize);
+        EXPECT_EQ(Checksum(run.output), c.traceChecksum);
+    }
+}

@@ -10,13 +10,7 @@
 
 #include "engine/platform/Lexer.h"
 
-#include <string>
-
 class CommandLexer : public Lexer {
 public:
     LexToken& ScanToken() override;
-
-private:
-    // A word that starts with `first`; the character that ends it is pushed back.
-    std::string ReadWord(int first);
 };

@@ -12,17 +12,7 @@ char LowerAscii(int c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A'
 }  // namespace
 
 LexToken& DefLexer::ScanToken() {
-    SkipBlanks();
-    int c = GetChar();
-    switch (c) {
-        case 0: current.Set("", kLexEnd); break;
-        case '"': current.Set(ReadEnclosed('"'), kLexQuoted); break;
-        case ',': current.Set(",", kLexComma); break;
-        case '=': current.Set("=", kLexEquals); break;
-        case '[': current.Set(ReadEnclosed(']'), kLexSection); break;
-        default: current.Set(ReadWord(c), kLexWord); break;
-    }
-    return current;
+    return ScanDelimitedToken(kLexQuoted, [this](int first) { return ReadWord(first); });
 }
 
 std::string DefLexer::ReadWord(int first) {

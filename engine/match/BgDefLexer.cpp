@@ -1,31 +1,6 @@
 // BgDefLexer.cpp -- background definition token scanning.
 #include "engine/match/BgDefLexer.h"
 
-#include "compat/ShiftJis.h"
-
 LexToken& BgDefLexer::ScanToken() {
-    SkipBlanks();
-    int c = GetChar();
-    switch (c) {
-        case 0: current.Set("", kLexEnd); break;
-        case '"': current.Set(ReadEnclosed('"'), kLexQuoted); break;
-        case ',': current.Set(",", kLexComma); break;
-        case '=': current.Set("=", kLexEquals); break;
-        case '[': current.Set(ReadEnclosed(']'), kLexSection); break;
-        default: current.Set(ReadWord(c), kLexWord); break;
-    }
-    return current;
-}
-
-std::string BgDefLexer::ReadWord(int first) {
-    std::string text;
-    if (!TakeChar(text, first)) return text;
-    for (;;) {
-        int c = GetChar();
-        if (c == 0 || IsSpace(c) || c == '"' || c == ',' || c == '=') {
-            UngetChar(c);
-            return text;
-        }
-        if (!TakeChar(text, c)) return text;
-    }
+    return ScanDelimitedToken(kLexQuoted, [this](int first) { return ReadPlainWord(first, true); });
 }

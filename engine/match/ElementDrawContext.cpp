@@ -7,6 +7,9 @@
 #include "engine/platform/Renderer.h"
 #include "engine/platform/Video.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 // The pass a layer number draws in; 0 for layers that are never drawn.
@@ -46,10 +49,20 @@ private:
 
 }  // namespace
 
+namespace {
+
+// a + b held to the int range (positions and offsets come from files).
+int SaturatingAdd(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
 void ElementPosition(KeyTreeNode* node, int& x, int& y) {
     KeyTreeNode* pos = KeyTreeNode::FindInherited(node, "pos");
-    x = KeyTreeNode::GetInt(pos, nullptr, 0, 0) + KeyTreeNode::GetInt(node, "offset", 0, 0);
-    y = KeyTreeNode::GetInt(pos, nullptr, 1, 0) + KeyTreeNode::GetInt(node, "offset", 1, 0);
+    x = SaturatingAdd(KeyTreeNode::GetInt(pos, nullptr, 0, 0), KeyTreeNode::GetInt(node, "offset", 0, 0));
+    y = SaturatingAdd(KeyTreeNode::GetInt(pos, nullptr, 1, 0), KeyTreeNode::GetInt(node, "offset", 1, 0));
 }
 
 void ElementDrawContext::Init(SpriteArchive* spriteFile, AnimationSet* animationSet,

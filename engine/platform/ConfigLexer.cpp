@@ -1,20 +1,8 @@
 // ConfigLexer.cpp -- configuration token scanning.
 #include "engine/platform/ConfigLexer.h"
 
-#include "compat/ShiftJis.h"
-
 LexToken& ConfigLexer::ScanToken() {
-    SkipBlanks();
-    int c = GetChar();
-    switch (c) {
-        case 0: current.Set("", kLexEnd); break;
-        case '"': current.Set(ReadEnclosed('"'), kLexWord); break;
-        case ',': current.Set(",", kLexComma); break;
-        case '=': current.Set("=", kLexEquals); break;
-        case '[': current.Set(ReadEnclosed(']'), kLexSection); break;
-        default: current.Set(ReadWord(c), kLexWord); break;
-    }
-    return current;
+    return ScanDelimitedToken(kLexWord, [this](int first) { return ReadWord(first); });
 }
 
 std::string ConfigLexer::ReadWord(int first) {

@@ -71,3 +71,16 @@ std::string Lexer::ReadEnclosed(int close) {
     }
     return text;
 }
+
+std::string Lexer::ReadPlainWord(int first, bool quoteEnds) {
+    std::string text;
+    if (!TakeChar(text, first)) return text;
+    for (;;) {
+        int c = GetChar();
+        if (c == 0 || IsSpace(c) || c == ',' || c == '=' || (quoteEnds && c == '"')) {
+            UngetChar(c);
+            return text;
+        }
+        if (!TakeChar(text, c)) return text;
+    }
+}

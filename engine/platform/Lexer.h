@@ -63,6 +63,27 @@ protected:
     // The text up to `close` or the end of input, without the closing character; both
     // bytes of a Shift-JIS character are taken together, so a trail byte never closes it.
     std::string ReadEnclosed(int close);
+    // A word from `first` up to a blank, the end of input, "," or "=" (and a double quote
+    // when `quoteEnds`), Shift-JIS pairs kept whole; the character that ends it is pushed
+    // back.
+    std::string ReadPlainWord(int first, bool quoteEnds);
+    // The scanner shape the definition formats share: blanks skipped, then the end of
+    // input, quoted text (as `quotedKind`), "," or "=", a section name in brackets, or a
+    // word read by `readWord(first)`.
+    template <typename ReadWordFn>
+    LexToken& ScanDelimitedToken(int quotedKind, ReadWordFn readWord) {
+        SkipBlanks();
+        int c = GetChar();
+        switch (c) {
+            case 0: current.Set("", kLexEnd); break;
+            case '"': current.Set(ReadEnclosed('"'), quotedKind); break;
+            case ',': current.Set(",", kLexComma); break;
+            case '=': current.Set("=", kLexEquals); break;
+            case '[': current.Set(ReadEnclosed(']'), kLexSection); break;
+            default: current.Set(readWord(c), kLexWord); break;
+        }
+        return current;
+    }
 
     LexToken current;
 

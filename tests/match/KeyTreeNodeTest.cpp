@@ -200,4 +200,20 @@ TEST(FormatElementTextTest, SourceFallsBackToTheNodesOwnValueAndHasNoSizeLimit) 
     EXPECT_EQ(FormatElementText(KeyTreeNode::FindPath(&root, "big")), expected);
 }
 
+// Positions and offsets come from files: their sum is held to the int range.
+TEST(KeyTreeNodeTest, ElementPositionSaturates) {
+    KeyTreeNode root;
+    KeyTreeNode::InsertLine(&root, "p1.pos = 144444444440, -2147483648");
+    KeyTreeNode::InsertLine(&root, "p1.bg0.offset = 2, -3");
+    KeyTreeNode::InsertLine(&root, "p2.pos = 10, 20");
+    KeyTreeNode::InsertLine(&root, "p2.bg0.offset = 2, -3");
+    int x = 0, y = 0;
+    ElementPosition(KeyTreeNode::FindPath(&root, "p1.bg0"), x, y);
+    EXPECT_EQ(x, INT_MAX);
+    EXPECT_EQ(y, INT_MIN);
+    ElementPosition(KeyTreeNode::FindPath(&root, "p2.bg0"), x, y);
+    EXPECT_EQ(x, 12);
+    EXPECT_EQ(y, 17);
+}
+
 }  // namespace

@@ -4,23 +4,6 @@
 
 namespace {
 
-struct OpCase {
-    const char* what;
-    Words code;
-    Expect result;
-};
-
-void RunTable(const std::vector<OpCase>& cases) {
-    for (const OpCase& c : cases) {
-        CodeRunner runner;
-        Character self;  // string literals need an acting character
-        const BlockRun run = runner.Run(c.code, &self);
-        ASSERT_TRUE(run.ok) << c.what;
-        ASSERT_EQ(run.stack.size(), 1u) << c.what;
-        EXPECT_TRUE(Matches(run.stack[0], c.result)) << c.what;
-    }
-}
-
 Words Bin(Words a, Words b, uint16_t op) { return Code({a, b, Op(op)}); }
 
 }  // namespace

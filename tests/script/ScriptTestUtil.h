@@ -3,6 +3,7 @@
 
 #include "converter/ScriptFormat.h"
 #include "converter/ScriptOpcodes.h"
+#include "engine/actors/Character.h"
 #include "engine/script/CompiledScript.h"
 #include "engine/script/ScriptContext.h"
 #include "engine/script/Value.h"
@@ -111,4 +112,24 @@ inline ::testing::AssertionResult Matches(const Value& v, const Expect& e) {
     if (e.type == ValueType::String && std::string(v.Text()) != e.text)
         return ::testing::AssertionFailure() << "text \"" << std::string(v.Text()) << "\", expected \"" << e.text << "\"";
     return ::testing::AssertionSuccess();
+}
+
+// One row of an opcode table: a block and the single value it must leave.
+struct OpCase {
+    const char* what;
+    Words code;
+    Expect result;
+};
+
+// Runs every row on a fresh context with an acting character (string literals need one)
+// and checks the one value left on the stack.
+inline void RunTable(const std::vector<OpCase>& cases) {
+    for (const OpCase& c : cases) {
+        CodeRunner runner;
+        Character self;
+        const BlockRun run = runner.Run(c.code, &self);
+        ASSERT_TRUE(run.ok) << c.what;
+        ASSERT_EQ(run.stack.size(), 1u) << c.what;
+        EXPECT_TRUE(Matches(run.stack[0], c.result)) << c.what;
+    }
 }

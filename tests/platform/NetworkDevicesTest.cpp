@@ -6,6 +6,7 @@
 #include "engine/platform/Screenshots.h"
 
 #include "tests/platform/FakeKeyboard.h"
+#include "tests/platform/NetTestPeers.h"
 #include "tests/support/LoopbackPeer.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 
 namespace {
 
-const std::string kGreetingBytes("\xAA\x00\x00\x00", 4);
 
 std::string Word(uint32_t v) {
     const char bytes[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
@@ -38,24 +38,13 @@ protected:
     // Hosts on a free port with one greeted peer in slot 1.
     LoopbackPeer HostWithPeer() {
         int port = FreeLoopbackPort();
-        EXPECT_EQ(NetHost(port), 0);
-        LoopbackPeer peer;
-        EXPECT_TRUE(peer.Connect(port));
-        EXPECT_TRUE(peer.Send(kGreetingBytes));
-        EXPECT_EQ(NetPoll(), 0);
-        EXPECT_NE(NetSlotSocket(kNetPeerSlot), nullptr);
-        return peer;
+        return HostWithGreetedPeer(port);
     }
 
-    // Joins a plain listener on a free port; returns the host's end of the connection.
+    // Joins a plain listener on a free port; returns the accepted connection.
     LoopbackPeer JoinListener() {
         int port = FreeLoopbackPort();
-        EXPECT_TRUE(listener.Listen(port));
-        EXPECT_EQ(NetResolve("127.0.0.1", port), 0);
-        EXPECT_EQ(NetPoll(), 0);
-        LoopbackPeer host = listener.Accept(2000);
-        EXPECT_EQ(host.Receive(4, 2000), kGreetingBytes);
-        return host;
+        return JoinPlainListener(listener, port);
     }
 
     FakeKeyboard keyboard;

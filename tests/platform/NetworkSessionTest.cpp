@@ -11,12 +11,12 @@
 #include "engine/platform/InputState.h"
 #include "engine/platform/NetworkDevices.h"
 #include "engine/platform/NetworkSession.h"
+#include "tests/platform/NetTestPeers.h"
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-const std::string kGreetingBytes("\xAA\0\0\0", 4);
 
 std::string Le32(uint32_t v) {
     return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
@@ -92,24 +92,13 @@ protected:
     // Hosts on a free port with one greeted peer in slot 1.
     LoopbackPeer HostWithPeer() {
         port = FreeLoopbackPort();
-        EXPECT_EQ(NetHost(port), 0);
-        LoopbackPeer peer;
-        EXPECT_TRUE(peer.Connect(port));
-        EXPECT_TRUE(peer.Send(kGreetingBytes));
-        EXPECT_EQ(NetPoll(), 0);
-        EXPECT_NE(NetSlotSocket(kNetPeerSlot), nullptr);
-        return peer;
+        return HostWithGreetedPeer(port);
     }
 
     // Joins a plain listener on a free port; returns the accepted connection.
     LoopbackPeer JoinListener() {
         port = FreeLoopbackPort();
-        EXPECT_TRUE(listener.Listen(port));
-        EXPECT_EQ(NetResolve("127.0.0.1", port), 0);
-        EXPECT_EQ(NetPoll(), 0);
-        LoopbackPeer host = listener.Accept(2000);
-        EXPECT_EQ(host.Receive(4, 2000), kGreetingBytes);
-        return host;
+        return JoinPlainListener(listener, port);
     }
 
     int port = 0;

@@ -11,16 +11,7 @@
 
 namespace {
 
-class ExpressionCompilerTest : public ::testing::Test {
-protected:
-    void SetUp() override { BuildKeywordMaps(); }
-    void TearDown() override { FreeKeywordMaps(); }
-};
-
-struct WordCase {
-    const char* line;
-    Words words;
-};
+class ExpressionCompilerTest : public KeywordMapsTest {};
 
 std::string Repeat(const std::string& s, int n) {
     std::string out;
@@ -48,12 +39,7 @@ TEST_F(ExpressionCompilerTest, LevelsCompileInPrecedenceOrder) {
         {"100000", {32, 0x86A0, 0x0001}},
         {"\"abc\"", {205, 0}},
     };
-    for (const WordCase& c : cases) {
-        ClearStringTable();
-        const CompiledLine compiled = CompileExpressionLine(c.line);
-        EXPECT_TRUE(compiled.ok) << c.line;
-        EXPECT_EQ(compiled.words, c.words) << c.line;
-    }
+    ExpectCompiles(cases);
 }
 
 TEST_F(ExpressionCompilerTest, IntervalFormsAndTheirFallback) {

@@ -4,7 +4,9 @@
 
 #include "converter/CodeEmitter.h"
 #include "converter/ExpressionCompiler.h"
+#include "converter/KeywordMaps.h"
 #include "converter/SourceLines.h"
+#include "converter/StringTable.h"
 
 #include <gtest/gtest.h>
 
@@ -50,4 +52,34 @@ inline size_t TraceLines(const std::string& trace) {
     size_t n = 0;
     for (char c : trace) n += c == '\n';
     return n;
+}
+
+// A test fixture with the converter's keyword maps built.
+class KeywordMapsTest : public ::testing::Test {
+protected:
+    void SetUp() override { BuildKeywordMaps(); }
+    void TearDown() override { FreeKeywordMaps(); }
+};
+
+// A line and the words it must compile to.
+struct WordCase {
+    const char* line;
+    Words words;
+};
+
+// Every line compiles, each on an empty string table, to exactly its words.
+template <size_t N>
+void ExpectCompiles(const WordCase (&cases)[N]) {
+    for (const WordCase& c : cases) {
+        ClearStringTable();
+        const CompiledLine compiled = CompileExpressionLine(c.line);
+        EXPECT_TRUE(compiled.ok) << c.line;
+        EXPECT_EQ(compiled.words, c.words) << c.line;
+    }
+}
+
+// Every line fails to compile.
+template <size_t N>
+void ExpectFails(const char* const (&lines)[N]) {
+    for (const char* line : lines) EXPECT_FALSE(CompileExpressionLine(line).ok) << line;
 }

@@ -12,32 +12,7 @@
 
 namespace {
 
-class TriggerCompilerTest : public ::testing::Test {
-protected:
-    void SetUp() override { BuildKeywordMaps(); }
-    void TearDown() override { FreeKeywordMaps(); }
-};
-
-struct WordCase {
-    const char* line;
-    Words words;
-};
-
-
-template <size_t N>
-void ExpectCompiles(const WordCase (&cases)[N]) {
-    for (const WordCase& c : cases) {
-        ClearStringTable();
-        const CompiledLine compiled = CompileExpressionLine(c.line);
-        EXPECT_TRUE(compiled.ok) << c.line;
-        EXPECT_EQ(compiled.words, c.words) << c.line;
-    }
-}
-
-template <size_t N>
-void ExpectFails(const char* const (&lines)[N]) {
-    for (const char* line : lines) EXPECT_FALSE(CompileExpressionLine(line).ok) << line;
-}
+class TriggerCompilerTest : public KeywordMapsTest {};
 
 }  // namespace
 

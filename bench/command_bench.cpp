@@ -1,8 +1,8 @@
 // Command recognition per tick for a typical command file: 40 commands (specials,
 // supers, dashes, button combinations, a charge and holds) against a random input
 // history of 300 frames.
-#include "engine/actors/CommandFile.h"
-#include "engine/platform/InputManager.h"
+#include "engine/actors/commands/CommandFile.h"
+#include "engine/platform/input/InputManager.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // History reads as command recognition makes them: 40 commands of 8 steps, each step
 // looking back over a 1200-frame window of both players' history.
-#include "engine/platform/InputManager.h"
+#include "engine/platform/input/InputManager.h"
 
 #include <benchmark/benchmark.h>
 

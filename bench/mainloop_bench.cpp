@@ -1,9 +1,9 @@
 // One frame of the main loop with 300 objects that do no drawing work: sort by
 // priority, update, four draw passes, post-frame.
-#include "engine/platform/EngineSettings.h"
-#include "engine/platform/GameObject.h"
-#include "engine/platform/MainLoop.h"
-#include "engine/platform/Scene.h"
+#include "engine/platform/system/EngineSettings.h"
+#include "engine/platform/system/GameObject.h"
+#include "engine/platform/system/MainLoop.h"
+#include "engine/platform/system/Scene.h"
 
 #include <benchmark/benchmark.h>
 

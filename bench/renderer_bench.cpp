@@ -1,6 +1,6 @@
 // Renderer speed: sprite quads against SDL's own colour-keyed blit, and full-screen modes.
-#include "engine/platform/Rasterizer.h"
-#include "engine/platform/Renderer.h"
+#include "engine/platform/render/Rasterizer.h"
+#include "engine/platform/render/Renderer.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
 // Scaler speed: one 320x240 frame into each scaler's window.
-#include "engine/platform/Scalers.h"
+#include "engine/platform/render/Scalers.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 // Sprite archive loading against bare SDL_image decoding of the same pictures, and
 // drawing a character's sprites.
-#include "engine/platform/Rasterizer.h"
-#include "engine/platform/Renderer.h"
-#include "engine/platform/SpriteArchive.h"
+#include "engine/platform/render/Rasterizer.h"
+#include "engine/platform/render/Renderer.h"
+#include "engine/platform/sprites/SpriteArchive.h"
 
 #include "tests/support/PcxWriter.h"
 #include "tests/support/SpriteArchiveWriter.h"

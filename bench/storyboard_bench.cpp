@@ -1,7 +1,7 @@
 // Storyboard frame cost: ten full-screen layers over a clear colour, all four passes.
-#include "engine/match/Storyboard.h"
-#include "engine/platform/Rasterizer.h"
-#include "engine/platform/Renderer.h"
+#include "engine/match/storyboard/Storyboard.h"
+#include "engine/platform/render/Rasterizer.h"
+#include "engine/platform/render/Renderer.h"
 #include "tests/support/PcxWriter.h"
 #include "tests/support/SpriteArchiveWriter.h"
 #include "tests/support/TempDir.h"

@@ -1,7 +1,7 @@
 // Benchmarks of text definition files: line splitting in memory, a large deflated zip
 // member read through the archive registry, and lookups in a large store.
-#include "engine/platform/Archives.h"
-#include "engine/platform/TextParser.h"
+#include "engine/platform/files/Archives.h"
+#include "engine/platform/files/TextParser.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ZipWriter.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/platform/WavConvert.h"
+#include "engine/platform/sound/WavConvert.h"
 
 namespace {
 

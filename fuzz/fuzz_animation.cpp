@@ -1,7 +1,7 @@
 // The animation file grammar on arbitrary bytes (split into lines), then the actions
 // played for a few ticks.
-#include "engine/platform/AnimPlayer.h"
-#include "engine/platform/AnimationSet.h"
+#include "engine/platform/sprites/AnimPlayer.h"
+#include "engine/platform/sprites/AnimationSet.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Fuzz target: arbitrary bytes mounted as a zip archive, every member read and parsed.
 #include "compat/OsFile.h"
-#include "engine/platform/Archives.h"
-#include "engine/platform/TextParser.h"
+#include "engine/platform/files/Archives.h"
+#include "engine/platform/files/TextParser.h"
 
 #include <SDL.h>
 #include <zzip/zzip.h>

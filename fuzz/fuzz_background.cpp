@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/match/BackgroundSet.h"
-#include "engine/platform/Rasterizer.h"
-#include "engine/platform/Renderer.h"
+#include "engine/match/stage/BackgroundSet.h"
+#include "engine/platform/render/Rasterizer.h"
+#include "engine/platform/render/Renderer.h"
 
 namespace {
 

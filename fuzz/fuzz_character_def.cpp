@@ -1,6 +1,6 @@
 // The character definition reader on arbitrary bytes, then the lookups the loader
 // makes and a helper copying the entries.
-#include "engine/actors/Character.h"
+#include "engine/actors/characters/Character.h"
 
 #include <SDL.h>
 

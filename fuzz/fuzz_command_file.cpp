@@ -1,8 +1,8 @@
 // Fuzz target: command files from arbitrary bytes, then a few ticks of recognition on
 // input frames taken from the same bytes.
-#include "engine/actors/CommandFile.h"
-#include "engine/actors/CommandLexer.h"
-#include "engine/platform/InputManager.h"
+#include "engine/actors/commands/CommandFile.h"
+#include "engine/actors/commands/CommandLexer.h"
+#include "engine/platform/input/InputManager.h"
 
 #include <SDL.h>
 

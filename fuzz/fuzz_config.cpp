@@ -1,8 +1,8 @@
 // Fuzz target: configuration lines and text definition files from arbitrary bytes.
-#include "engine/platform/ConfigFile.h"
-#include "engine/platform/ConfigLexer.h"
-#include "engine/platform/EngineSettings.h"
-#include "engine/platform/TextParser.h"
+#include "engine/platform/system/ConfigFile.h"
+#include "engine/platform/system/ConfigLexer.h"
+#include "engine/platform/system/EngineSettings.h"
+#include "engine/platform/files/TextParser.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 // The font reader on arbitrary bytes, then text measured and drawn in a few banks.
-#include "engine/platform/Font.h"
-#include "engine/platform/Renderer.h"
+#include "engine/platform/sprites/Font.h"
+#include "engine/platform/render/Renderer.h"
 
 #include <cstddef>
 #include <cstdint>

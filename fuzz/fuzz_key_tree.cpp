@@ -1,7 +1,7 @@
 // Fuzz target: screen-definition key lines from arbitrary bytes, then every node's
 // lookups, getters, text conversions and a resource-less draw.
-#include "engine/match/ElementDrawContext.h"
-#include "engine/match/KeyTreeNode.h"
+#include "engine/match/elements/ElementDrawContext.h"
+#include "engine/match/elements/KeyTreeNode.h"
 
 #include <cstddef>
 #include <cstdint>

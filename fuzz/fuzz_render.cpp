@@ -1,8 +1,8 @@
 // Fuzz target: drawing commands with arbitrary clips, modes, weights, coordinates (NaN,
 // infinities, huge values) and source sprites, into a target framed by guard memory
 // that must stay untouched.
-#include "engine/platform/Rasterizer.h"
-#include "engine/platform/Renderer.h"
+#include "engine/platform/render/Rasterizer.h"
+#include "engine/platform/render/Renderer.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 // Fuzz target: loading arbitrary bytes as a compiled script, then running every
 // statedef and every controller of a loaded image on a context with no match.
 #include "converter/ScriptFormat.h"
-#include "engine/actors/Character.h"
+#include "engine/actors/characters/Character.h"
 #include "engine/script/CompiledScript.h"
 #include "engine/script/ScriptContext.h"
 

@@ -5,8 +5,8 @@
 
 #include <SDL.h>
 
-#include "engine/platform/SoundArchive.h"
-#include "engine/platform/WavConvert.h"
+#include "engine/platform/sound/SoundArchive.h"
+#include "engine/platform/sound/WavConvert.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> converted;

@@ -1,5 +1,5 @@
 // Sprite archive reading on arbitrary bytes, with and without all images.
-#include "engine/platform/SpriteArchive.h"
+#include "engine/platform/sprites/SpriteArchive.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/platform/NetStageTransfer.h"
+#include "engine/platform/net/NetStageTransfer.h"
 
 namespace {
 

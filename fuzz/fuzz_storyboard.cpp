@@ -1,8 +1,8 @@
 // fuzz_storyboard.cpp -- storyboard files: reading, then a few frames of updates and
 // drawing without a screen.
 #include "compat/OsFile.h"
-#include "engine/match/Storyboard.h"
-#include "engine/platform/InputManager.h"
+#include "engine/match/storyboard/Storyboard.h"
+#include "engine/platform/input/InputManager.h"
 
 #include <cstdint>
 #include <cstdio>

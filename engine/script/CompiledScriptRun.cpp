@@ -1,8 +1,8 @@
 // CompiledScriptRun.cpp -- running a state: its statedef and its controller list.
 #include "converter/ScriptFormat.h"
 #include "converter/ScriptParams.h"
-#include "engine/actors/Character.h"
-#include "engine/match/FightScene.h"
+#include "engine/actors/characters/Character.h"
+#include "engine/match/fight/FightScene.h"
 #include "engine/script/CompiledScript.h"
 #include "engine/script/ScriptContext.h"
 

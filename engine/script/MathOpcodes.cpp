@@ -2,8 +2,8 @@
 // functions, trigonometry, logarithms, conversions, selection, interpolation, the game
 // random number and the shifts. Every one but the shifts drops a pending redirection
 // (with its argument) after taking its own arguments.
-#include "engine/platform/GameRandom.h"
-#include "engine/platform/Math2D.h"
+#include "engine/platform/system/GameRandom.h"
+#include "engine/platform/render/Math2D.h"
 #include "engine/script/OpcodeHandlers.h"
 #include "engine/script/OpcodeHandlers_local.h"
 

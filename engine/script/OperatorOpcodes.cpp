@@ -1,6 +1,6 @@
 // OperatorOpcodes.cpp -- arithmetic, comparison, logic, bit, interval and assignment
 // opcodes. a is the left operand (pushed first), b the right one (on top).
-#include "engine/actors/Character.h"
+#include "engine/actors/characters/Character.h"
 #include "engine/script/OpcodeHandlers.h"
 #include "engine/script/OpcodeHandlers_local.h"
 

@@ -2,8 +2,8 @@
 #include "engine/script/ScriptContext.h"
 
 #include "converter/ScriptSelectors.h"
-#include "engine/actors/Character.h"
-#include "engine/match/FightScene.h"
+#include "engine/actors/characters/Character.h"
+#include "engine/match/fight/FightScene.h"
 #include "engine/script/StringPool.h"
 
 #include <cstring>

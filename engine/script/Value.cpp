@@ -1,7 +1,7 @@
 // Value.cpp -- script values: ownership and conversions.
 #include "engine/script/Value.h"
 
-#include "engine/platform/Math2D.h"
+#include "engine/platform/render/Math2D.h"
 
 #include <cfloat>
 #include <cmath>

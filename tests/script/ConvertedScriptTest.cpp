@@ -9,7 +9,7 @@
 #include "converter/ScriptControllers.h"
 #include "converter/ScriptFormat.h"
 #include "converter/ScriptParams.h"
-#include "engine/actors/Character.h"
+#include "engine/actors/characters/Character.h"
 #include "tests/script/ScriptTestUtil.h"
 #include "tests/support/ConverterRun.h"
 #include "tests/support/TempDir.h"

@@ -1,6 +1,6 @@
 // The dispatch loop: its inline paths give exactly what the table handlers give, and
 // its bounds hold.
-#include "engine/actors/Character.h"
+#include "engine/actors/characters/Character.h"
 #include "engine/script/OpcodeHandlerTable.h"
 #include "tests/script/ScriptTestUtil.h"
 

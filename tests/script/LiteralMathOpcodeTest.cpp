@@ -1,6 +1,6 @@
 // Literal pushes, redirection prefixes and the math and conversion opcodes.
-#include "engine/actors/Character.h"
-#include "engine/platform/GameRandom.h"
+#include "engine/actors/characters/Character.h"
+#include "engine/platform/system/GameRandom.h"
 #include "tests/script/ScriptTestUtil.h"
 
 #include <cmath>

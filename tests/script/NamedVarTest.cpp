@@ -1,5 +1,5 @@
 // Named variables: per-character maps and the global '#', '$', '@' maps.
-#include "engine/actors/Character.h"
+#include "engine/actors/characters/Character.h"
 #include "engine/script/NamedVarMap.h"
 #include "tests/script/ScriptTestUtil.h"
 

@@ -1,5 +1,5 @@
 // The operator opcodes 0-28, as (code, result) tables over every operand type.
-#include "engine/actors/Character.h"
+#include "engine/actors/characters/Character.h"
 #include "tests/script/ScriptTestUtil.h"
 
 namespace {

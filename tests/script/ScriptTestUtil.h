@@ -3,7 +3,7 @@
 
 #include "converter/ScriptFormat.h"
 #include "converter/ScriptOpcodes.h"
-#include "engine/actors/Character.h"
+#include "engine/actors/characters/Character.h"
 #include "engine/script/CompiledScript.h"
 #include "engine/script/ScriptContext.h"
 #include "engine/script/Value.h"

@@ -2,7 +2,7 @@
 #include "converter/ScriptConstantKeys.h"
 #include "converter/ScriptControllers.h"
 #include "converter/ScriptParams.h"
-#include "engine/actors/Character.h"
+#include "engine/actors/characters/Character.h"
 #include "tests/script/ScriptTestUtil.h"
 
 #include <string>

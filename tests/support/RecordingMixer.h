@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/MixerSeam.h"
+#include "engine/platform/sound/MixerSeam.h"
 
 class RecordingMixer : public MixerSeam {
 public:

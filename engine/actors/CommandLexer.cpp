@@ -1,6 +1,0 @@
-// CommandLexer.cpp -- command file token scanning.
-#include "engine/actors/CommandLexer.h"
-
-LexToken& CommandLexer::ScanToken() {
-    return ScanDelimitedToken(kLexQuoted, [this](int first) { return ReadPlainWord(first, false); });
-}

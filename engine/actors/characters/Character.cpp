@@ -1,0 +1,90 @@
+// Character.cpp -- construction, the definition file lines and the per-actor hooks.
+#include "engine/actors/characters/Character.h"
+
+#include "engine/actors/commands/CommandFile.h"
+#include "engine/actors/characters/DefLexer.h"
+#include "engine/match/fight/FightScene.h"
+#include "engine/platform/sprites/AnimationSet.h"
+#include "engine/platform/sound/SoundArchive.h"
+#include "engine/platform/sprites/SpriteArchive.h"
+#include "engine/script/CompiledScript.h"
+
+Character::Character() {
+    SetKind(kKindPlayer);
+    SetLayer(2);
+    SetPriority(128);
+    context.self = this;
+}
+
+Character::~Character() { Unload(); }
+
+int Character::ParseLine(const std::string& line) {
+    SDL_RWops* stream = SDL_RWFromConstMem(line.data(), static_cast<int>(line.size()));
+    if (!stream) return 0;
+    DefLexer lexer;
+    lexer.Attach(stream);
+    const LexToken& first = lexer.NextToken();
+    if (first.kind == kLexSection) {
+        defSection_ = first.text;
+    } else if (first.kind == kLexWord) {
+        const std::string key = first.text;
+        if (lexer.NextToken().kind == kLexEquals) {
+            Values values;
+            for (;;) {
+                const LexToken& value = lexer.NextToken();
+                if (value.kind != kLexWord && value.kind != kLexQuoted) break;
+                values.push_back(value.text);
+                if (lexer.NextToken().kind != kLexComma) break;
+            }
+            if (!values.empty()) StoreReplace(StoreKey(defSection_, key), std::move(values));
+        }
+    }
+    SDL_RWclose(stream);
+    return 0;
+}
+
+int Character::Update(int) { return 0; }
+
+int Character::PostFrame(int arg) {
+    if (activeThisTick && hitPause != 0) --hitPause;
+    return Actor::PostFrame(arg);
+}
+
+void Character::TickCounters() {
+    Actor::TickCounters();
+    GetHitState& hit = combat.getHit;
+    if (hit.lieDownMarker && stateType == 'L' && hit.lieDownTimer > 0) --hit.lieDownTimer;
+    if (moveType == 'H' && hit.hitTicks >= 0) ++hit.hitTicks;
+}
+
+bool Character::IsFrozen() const { return !activeThisTick || hitPause != 0; }
+bool Character::IsVisible() const { return (assertFlags & kAssertInvisible) == 0; }
+
+// Shadows are drawn for every actor that casts one; the drawing code refines this.
+bool Character::CanDrawShadow() const { return castsShadow != 0; }
+
+// Reflections need the stage's reflection intensity, which no match provides yet.
+bool Character::CanDrawReflection() const { return false; }
+
+// The hit hooks act once hit definitions exist; until then no hit lands.
+int Character::CanBeHitBy(CombatState*, int) { return 0; }
+int Character::NotifyHitLanded(CombatState*, int) { return 1; }
+int Character::ApplyHit(CombatState*, int) { return 0; }
+int Character::CanBeReversedBy(CombatState* other, int mutual) { return IgnoreHitEvent(other, mutual); }
+int Character::NotifyReversalLanded(CombatState* other, int mutual) { return IgnoreHitEvent(other, mutual); }
+int Character::ApplyReversal(CombatState* other, int mutual) { return IgnoreHitEvent(other, mutual); }
+
+void Character::ChangeAnim(int32_t, int32_t) {}
+
+int32_t Character::GetConstInt(int slot) const { return script ? script->constants.GetInt(slot) : 0; }
+float Character::GetConstFloat(int slot) const { return script ? script->constants.GetFloat(slot) : 0.0f; }
+
+Character* Character::GetEnemy() const {
+    const FightScene* scene = GetFightScene();
+    return scene ? scene->GetPlayer(2 - teamSide) : nullptr;
+}
+
+Character* Character::RootCharacter() {
+    Character* rootCharacter = dynamic_cast<Character*>(root);
+    return rootCharacter ? rootCharacter : this;
+}

@@ -1,0 +1,228 @@
+// Character.h -- a player, helper or stage script that runs compiled states.
+//
+// A character that is not a helper owns what it loads (sprites, animations, sounds,
+// commands, the compiled script and its file image); its helpers borrow the root's
+// and free nothing of it, so the root must outlive them. Holds what the script
+// machine reads and writes: variables, state letters, body values, and the embedded
+// ScriptContext.
+#pragma once
+
+#include "engine/actors/characters/Actor.h"
+#include "engine/script/NamedVarMap.h"
+#include "engine/script/ScriptContext.h"
+#include "engine/script/Value.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class BackgroundSet;
+class CommandFile;
+class CompiledScript;
+
+inline constexpr int kCharacterVarCount = 128;
+
+// What Character::Load reads.
+enum CharacterLoadFlags : int {
+    kLoadAllSprites = 0x1,    // every sprite, else only up to the portraits
+    kLoadPalette = 0x2,
+    kLoadAnimations = 0x4,
+    kLoadSounds = 0x8,
+    kLoadAnimPlayer = 0x10,   // needs kLoadAnimations
+    kLoadScript = 0x40,
+    kLoadCommands = 0x80,
+    kLoadNoMount = 0x1000,    // do not mount the character's archive
+    kLoadForMatch = 0xFF,
+};
+
+// Character kinds of `playerType`.
+enum CharacterPlayerType : int32_t {
+    kPlayerMatch = 0,
+    kPlayerHelper = 2,
+    kPlayerTypeHelper = 3,
+    kPlayerStageScript = 4,
+};
+
+// Bytes of a palette file: 256 colours of red, green and blue, last colour first.
+inline constexpr int kPaletteFileBytes = 768;
+
+class Character : public Actor {
+public:
+    Character();
+    ~Character() override;
+
+    // Reads the definition file lines: sections and "key = value, value" lists, stored
+    // under "section@key" replacing an earlier list. Always 0.
+    int ParseLine(const std::string& line) override;
+
+    // Loads the character whose definition (or archive of the same name) `path` names,
+    // reading what `flags` asks for (CharacterLoadFlags). Returns 0, or -1 when the
+    // sprite archive fails (the mounted archive is unmounted again). Starts with Unload.
+    int Load(const std::string& path, int flags);
+    // Frees what the character owns (a helper frees nothing shared) and resets its
+    // state fields; the next tick enters state 190.
+    void Unload();
+    // Round start: placement from `stage` (null: the defaults), side `player` (0 or 1)
+    // moved back by `xOffset`, state -10 run once and the size constants copied. 0.
+    int SetupForRound(const BackgroundSet* stage, int player, float xOffset);
+    // A new helper sharing this character's resources, or null when it cannot be made.
+    // The caller owns it (the fight scene, once handed over).
+    Character* CreateHelper();
+
+    int Update(int arg) override;
+    int PostFrame(int arg) override;
+    void TickCounters() override;
+    bool IsVisible() const override;
+    bool CanDrawShadow() const override;
+    bool CanDrawReflection() const override;
+    int CanBeHitBy(CombatState* attacker, int mutual) override;
+    int NotifyHitLanded(CombatState* defender, int mutual) override;
+    int ApplyHit(CombatState* attacker, int mutual) override;
+    int CanBeReversedBy(CombatState* reverser, int mutual) override;
+    int NotifyReversalLanded(CombatState* other, int mutual) override;
+    int ApplyReversal(CombatState* other, int mutual) override;
+    bool IsFrozen() const override;
+
+    // Named variables; the system forms route '#', '$' and '@' names to the global
+    // maps. A read of an absent name gives none (own maps) or 0 / 0.0 (global maps).
+    void SetNamedVar(std::string_view name, const ::Value& value);
+    void SetNamedFVar(std::string_view name, const ::Value& value);
+    void GetNamedVar(std::string_view name, ::Value& out) const;
+    void GetNamedFVar(std::string_view name, ::Value& out) const;
+    void SetNamedSysVar(std::string_view name, const ::Value& value);
+    void SetNamedSysFVar(std::string_view name, const ::Value& value);
+    void GetNamedSysVar(std::string_view name, ::Value& out) const;
+    void GetNamedSysFVar(std::string_view name, ::Value& out) const;
+
+    // Starts an action of the character's animations (nothing while it has none).
+    void ChangeAnim(int32_t action, int32_t element);
+    // Integer and float constant `slot` of the character's script; 0 without one.
+    int32_t GetConstInt(int slot) const;
+    float GetConstFloat(int slot) const;
+    // The opponent in the player table (null outside a match).
+    Character* GetEnemy() const;
+    // The root character of this one's chain of creators (itself for a root).
+    Character* RootCharacter();
+
+    // `name` is one of this tick's active commands (compared byte for byte); false
+    // without a command file.
+    bool IsCommandActive(const std::string& name) const;
+    // Appends `name` to the active commands; with a null name, the name of a command
+    // picked by GameRandom modulo the number of commands (file order), drawing only
+    // when there is one. Nothing without a command file.
+    void AddCommand(const char* name);
+    // The command step of the tick: with key control, not for a helper, and with a
+    // command file, matches the commands against the input of `inputIndex` at this
+    // facing; with `aiFlag` set it empties the active commands instead.
+    void UpdateCommands();
+
+    // Script.
+    std::vector<uint8_t> scriptImage;             // the whole compiled script file; owned
+    std::unique_ptr<CompiledScript> ownedScript;  // the loader's; empty for helpers
+    CompiledScript* script = nullptr;  // the script whose states this character runs
+    std::unique_ptr<CommandFile> ownedCommands;  // the loader's; empty for helpers
+    CommandFile* commands = nullptr;  // ownedCommands, or the creator's for a helper
+    ScriptContext context;
+
+    // Resources a root loaded (helpers hold none of these).
+    std::unique_ptr<SpriteArchive> ownedSprites;
+    std::unique_ptr<AnimationSet> ownedAnimations;
+    std::unique_ptr<SoundArchive> ownedSounds;
+
+    // Identity.
+    int32_t playerType = kPlayerMatch;
+    uint8_t keyControl = 1;
+    std::string name;
+    std::string displayName;
+    std::string authorName;
+    int32_t side = 0;        // player number 0 or 1
+    int32_t inputIndex = 0;  // input slot whose history the commands read
+    int32_t teamSide = 1;    // 1 or 2
+    int32_t paletteNo = 1;   // 1..12
+
+    // Tick.
+    uint8_t activeThisTick = 1;
+    int32_t hitPause = 0;  // ticks
+    uint8_t ctrl = 1;
+    int32_t stateNo = 0;
+    int32_t prevStateNo = 0;
+    int32_t nextStateNo = 0;
+    int32_t stateTime = 0;
+    uint8_t runOnce = 0;
+    int32_t superMoveTime = 0;
+    int32_t pauseMoveTime = 0;
+    uint8_t superPauseUnhittable = 0;
+    int32_t roundsExisted = 0;
+
+    // Body.
+    Vec3 vel;
+    int32_t life = 1000;
+    int32_t lifeMax = 1000;
+    int32_t power = 0;
+    int32_t powerMax = 3000;
+    int32_t physics = 'S';  // letter codes
+    int32_t stateType = 'S';
+    int32_t moveType = 'I';
+    int32_t assertFlags = 0;
+    float defenceMul = 1.0f;
+    float attackMul = 1.0f;
+    float standFriction = 0.0f;
+    float crouchFriction = 0.0f;
+    float height = 32.0f;
+    float headPos[2] = {0.0f, 0.0f};
+    float midPos[2] = {0.0f, 0.0f};
+    uint8_t projDoScale = 0;
+    float frontWidth = 0.0f;  // current push widths
+    float backWidth = 0.0f;
+    float groundFrontWidth = 0.0f;
+    float groundBackWidth = 0.0f;
+    float airFrontWidth = 0.0f;
+    float airBackWidth = 0.0f;
+    float baseEdgeFront = 0.0f;
+    float baseEdgeBack = 0.0f;
+    float edgeFront = 0.0f;  // current edge widths
+    float edgeBack = 0.0f;
+    uint8_t pushEnabled = 1;
+    float startX = 0.0f;
+    int32_t startFacing = 1;
+    uint8_t autoTurn = 1;
+
+    // Variables.
+    ::Value sysVars[kCharacterVarCount];
+    ::Value sysFVars[kCharacterVarCount];
+    ::Value vars[kCharacterVarCount];
+    ::Value fvars[kCharacterVarCount];
+    NamedVarMap namedSysVars;
+    NamedVarMap namedSysFVars;
+    NamedVarMap namedVars;
+    NamedVarMap namedFVars;
+
+    // Combat bookkeeping.
+    int32_t hitCount = 0;
+    int32_t uniqueHitCount = 0;
+    int32_t recoverTick = -1;
+    uint8_t aiFlag = 0;  // computer-controlled: commands are not read from input
+
+    // Links.
+    Character* customStateOwner = nullptr;
+    Actor* bindTarget = nullptr;
+    int32_t bindTime = 0;  // ticks
+    Vec3 bindOffset;
+    int32_t bindFacing = 0;
+    uint8_t screenBound = 1;
+    uint8_t moveCameraX = 1;
+    uint8_t moveCameraY = 1;
+    int32_t screenBoundTimer = 0;  // ticks
+
+private:
+    std::string defSection_;  // section of the definition lines being read
+    void LoadPalette(const std::string& defPath);
+    void LoadScript(const std::string& defPath);
+    void CopyScriptConstants();
+    void RunRoundStartState();
+};
+
+// The assert flag that hides a character.
+inline constexpr int32_t kAssertInvisible = 4;

@@ -1,6 +1,0 @@
-// BgDefLexer.cpp -- background definition token scanning.
-#include "engine/match/BgDefLexer.h"
-
-LexToken& BgDefLexer::ScanToken() {
-    return ScanDelimitedToken(kLexQuoted, [this](int first) { return ReadPlainWord(first, true); });
-}

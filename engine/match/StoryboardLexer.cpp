@@ -1,6 +1,0 @@
-// StoryboardLexer.cpp -- storyboard line token scanning.
-#include "engine/match/StoryboardLexer.h"
-
-LexToken& StoryboardLexer::ScanToken() {
-    return ScanDelimitedToken(kLexWord, [this](int first) { return ReadPlainWord(first, true); });
-}

@@ -1,0 +1,86 @@
+// Lexer.cpp -- character input, push-back and token dispatch.
+#include "engine/platform/files/Lexer.h"
+
+#include "compat/ShiftJis.h"
+
+bool Lexer::IsSpace(int c) const { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
+
+bool Lexer::IsAlpha(int c) const { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+void Lexer::Attach(SDL_RWops* stream) {
+    stream_ = stream;
+    hasPushedChar_ = false;
+    if (!stream_) return;
+    int size = SDL_RWseek(stream_, 0, RW_SEEK_END);
+    SDL_RWseek(stream_, 0, RW_SEEK_SET);
+    if (size >= 0 && size < 0x7FFFFFFF) tokenBufferSize = size + 1;
+}
+
+int Lexer::GetChar() {
+    if (hasPushedChar_) {
+        hasPushedChar_ = false;
+        return pushedChar_;
+    }
+    unsigned char byte = 0;
+    if (!stream_ || SDL_RWread(stream_, &byte, 1, 1) != 1) return 0;
+    return byte;
+}
+
+void Lexer::UngetChar(int c) {
+    hasPushedChar_ = true;
+    pushedChar_ = c;
+}
+
+void Lexer::SkipBlanks() {
+    int c = GetChar();
+    while (c != 0 && IsSpace(c)) c = GetChar();
+    UngetChar(c);
+}
+
+void Lexer::PushBack(const LexToken& token) {
+    hasPushedToken_ = true;
+    if (&token == &pushedToken_) return;
+    pushedToken_.Set(token.text, token.kind);
+    pushedToken_.position = token.position;
+}
+
+LexToken& Lexer::NextToken() {
+    if (hasPushedToken_) {
+        hasPushedToken_ = false;
+        return pushedToken_;
+    }
+    int position = stream_ ? SDL_RWtell(stream_) : 0;
+    LexToken& token = ScanToken();
+    token.position = position;
+    return token;
+}
+
+bool Lexer::TakeChar(std::string& text, int c) {
+    text += static_cast<char>(c);
+    if (!IsShiftJisLead(static_cast<unsigned char>(c))) return true;
+    int trail = GetChar();
+    if (trail == 0) return false;
+    text += static_cast<char>(trail);
+    return true;
+}
+
+std::string Lexer::ReadEnclosed(int close) {
+    std::string text;
+    for (int c = GetChar(); c != 0 && c != close; c = GetChar()) {
+        if (!TakeChar(text, c)) break;
+    }
+    return text;
+}
+
+std::string Lexer::ReadPlainWord(int first, bool quoteEnds) {
+    std::string text;
+    if (!TakeChar(text, first)) return text;
+    for (;;) {
+        int c = GetChar();
+        if (c == 0 || IsSpace(c) || c == ',' || c == '=' || (quoteEnds && c == '"')) {
+            UngetChar(c);
+            return text;
+        }
+        if (!TakeChar(text, c)) return text;
+    }
+}

@@ -8,6 +8,8 @@
 #pragma once
 
 #include "engine/actors/characters/Actor.h"
+#include "engine/actors/scene/StageSettings.h"
+#include "engine/platform/system/ObjectHandle.h"
 #include "engine/script/NamedVarMap.h"
 #include "engine/script/ScriptContext.h"
 #include "engine/script/Value.h"
@@ -18,7 +20,6 @@
 #include <string_view>
 #include <vector>
 
-class BackgroundSet;
 class CommandFile;
 class CompiledScript;
 
@@ -66,10 +67,13 @@ public:
     void Unload();
     // Round start: placement from `stage` (null: the defaults), side `player` (0 or 1)
     // moved back by `xOffset`, state -10 run once and the size constants copied. 0.
-    int SetupForRound(const BackgroundSet* stage, int player, float xOffset);
-    // A new helper sharing this character's resources, or null when it cannot be made.
-    // The caller owns it (the fight scene, once handed over).
+    int SetupForRound(const StageSettings* stage, int player, float xOffset);
+    // A new helper sharing this character's resources, handed to the running match's
+    // pending list, which owns it. Null outside a match or when it cannot be made.
     Character* CreateHelper();
+    // The helper CreateHelper hands over, owned by the caller (for callers that place
+    // it themselves); null when it cannot be made.
+    std::unique_ptr<Character> MakeHelper();
 
     int Update(int arg) override;
     int PostFrame(int arg) override;
@@ -101,10 +105,19 @@ public:
     // Integer and float constant `slot` of the character's script; 0 without one.
     int32_t GetConstInt(int slot) const;
     float GetConstFloat(int slot) const;
+    // Constant `slot` exactly as the compiled script holds it (never the character's own
+    // overrides); 0 without a script.
+    int32_t ScriptConstInt(int slot) const;
+    float ScriptConstFloat(int slot) const;
     // The opponent in the player table (null outside a match).
     Character* GetEnemy() const;
-    // The root character of this one's chain of creators (itself for a root).
+    // The root character of this one's chain of creators: itself for a root; for a
+    // helper its root held by the running match, else null.
     Character* RootCharacter();
+    // The parent character held by the running match, else null.
+    Character* ParentCharacter() const;
+    // The custom-state owner while it is held by the running match, else null.
+    Character* CustomStateOwner() const;
 
     // `name` is one of this tick's active commands (compared byte for byte); false
     // without a command file.
@@ -206,8 +219,8 @@ public:
     uint8_t aiFlag = 0;  // computer-controlled: commands are not read from input
 
     // Links.
-    Character* customStateOwner = nullptr;
-    Actor* bindTarget = nullptr;
+    Handle<Character> customStateOwner;  // whose states 0 and above this character runs
+    ObjectHandle bindTarget;
     int32_t bindTime = 0;  // ticks
     Vec3 bindOffset;
     int32_t bindFacing = 0;
@@ -221,6 +234,8 @@ private:
     void LoadPalette(const std::string& defPath);
     void LoadScript(const std::string& defPath);
     void CopyScriptConstants();
+    // DATA.AIRJUGGLE of the root (of this character when its root is gone).
+    int32_t RootJugglePoints();
     void RunRoundStartState();
 };
 

@@ -1,7 +1,12 @@
 // CombatState.h -- the hit-related part of every actor.
 #pragma once
 
+#include "engine/platform/system/ObjectHandle.h"
+
 #include <cstdint>
+#include <vector>
+
+class Character;
 
 // What the last hit or guard left in an actor, and its own move-contact counters.
 struct GetHitState {
@@ -15,11 +20,33 @@ struct GetHitState {
     int32_t hitShakeTime = 0;   // ticks; counts down while above 0
     int32_t hitTime = 0;        // ticks; counts down to -1 once the shake is over
     int32_t hitTicks = 0;       // ticks in a get-hit move type; counts up from 0
+    uint8_t guarded = 0;        // the last hit was guarded
 };
 
+// One actor this actor's hits hold.
+struct TargetEntry {
+    int32_t hitId = 0;             // id of the hit definition that first hit the target
+    Handle<Character> target;
+    int32_t jugglePoints = 0;      // juggle points left for this target
+};
+
+// Guard distance of a cleared hit definition.
+inline constexpr float kNoGuardDistance = -999.0f;
+
 struct CombatState {
-    uint8_t hitDefActive = 0;   // a hit definition is present
+    uint8_t hitDefActive = 0;      // a hit definition is present
+    float guardDistance = kNoGuardDistance;
     GetHitState getHit;
+    ObjectHandle hitOwner;         // the character credited with this state's hits
+    ObjectHandle boxSource;        // the projectile whose boxes a hit uses; empty for own
+    std::vector<TargetEntry> targets;  // in the order first hit
+    uint8_t reversalActive = 0;
     int32_t stateJuggleCost = 0;  // the JUGGLE parameter of the current statedef
     int32_t jugglePoints = 0;     // what is left of the air juggle points
+
+    // Clears the hit definition's presence, the reversal, the box source and the
+    // guarded flag; the guard distance becomes -999.
+    void Reset();
+    // Empties the target list; during a match, a target still alive loses its bind time.
+    void ClearTargets();
 };

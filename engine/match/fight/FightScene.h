@@ -1,36 +1,31 @@
-// FightScene.h -- the match scene: the object list and the queries behind triggers.
+// FightScene.h -- the match scene: one match from its first round to its end.
 //
-// One FightScene exists at a time; GetFightScene returns it only while a match runs
-// and null otherwise, so every caller tolerates null. Queries return characters that
-// may still have to pass IsObjectAlive before use.
+// The scene's objects, handles, player table and queries are FightSceneCore's; this
+// class adds what only the match knows: its stage and the order of a tick's steps.
 #pragma once
 
-class Character;
-class GameObject;
+#include "engine/actors/scene/FightSceneCore.h"
+#include "engine/platform/system/ObjectHandle.h"
 
-class FightScene {
+class BackgroundSet;
+
+class FightScene : public FightSceneCore {
 public:
-    // The object is in the object list or the pending list and not dead.
-    bool IsObjectAlive(const GameObject* object) const;
+    int OnEvent(int code) override;
+    // Becomes the running match. Returns 0.
+    int Init(int param) override;
+    // Deletes every object and stops being the running match.
+    void Finish() override;
+    // One tick of the object steps: updates, merge, animation ticks, merge, deletion of
+    // the dead. Returns the update's event result.
+    int Update(int arg) override;
 
-    // The first helper of `self`'s root with that helper id (-1: any), or null.
-    Character* FindHelper(Character* self, int id) const;
-    // The first live target of `self` hit with that hit id (-1: any), or null.
-    Character* FindTarget(Character* self, int id) const;
-    Character* FindPartner(Character* self) const;
-    Character* FindP2(Character* self) const;
-    // The n-th enemy (from 0) in table order, or null.
-    Character* Enemy(Character* self, int n) const;
-    Character* NearestEnemy(Character* self) const;
-    // The n-th nearest enemy (from 0), or null.
-    Character* EnemyNear(Character* self, int n) const;
-    // The live player whose ID equals `id`, or null.
-    Character* FindPlayerId(Character* self, int id) const;
-    // Entry `index` of the player table (0..15), or null.
-    Character* GetPlayer(int index) const;
-    // Switches off the character's hit definition.
-    void DeactivateHitDef(Character* self);
+    // Takes `stage` into the object list as the match's stage and reads its settings.
+    BackgroundSet* UseStage(std::unique_ptr<BackgroundSet> stage);
+    // The stage while the object list holds it, else null.
+    BackgroundSet* GetStage() const;
+    float StageZOffset() const override;
+
+private:
+    ObjectHandle stage_;
 };
-
-// The running match, or null outside a match.
-FightScene* GetFightScene();

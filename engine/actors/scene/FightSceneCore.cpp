@@ -8,9 +8,13 @@
 
 namespace {
 FightSceneCore* runningMatch = nullptr;
+int32_t gameTime = 0;
 }
 
 FightSceneCore* GetFightScene() { return runningMatch; }
+
+int32_t GetGameTime() { return gameTime; }
+void AdvanceGameTime() { ++gameTime; }
 
 Character* ResolveCharacterInMatch(const ObjectHandle& handle) {
     return runningMatch ? runningMatch->ResolveCharacter(handle) : nullptr;

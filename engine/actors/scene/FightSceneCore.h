@@ -38,6 +38,13 @@ inline constexpr int kMaxMergeRounds = 32;
 // Explod id of hit sparks, which no explod query sees.
 inline constexpr int kHitSparkExplodId = -1533;
 
+// What kind of pause runs in the match.
+enum PauseType : int32_t {
+    kPauseNone = 0,
+    kPausePause = 1,
+    kPauseSuperPause = 2,
+};
+
 class FightSceneCore : public Scene {
 public:
     FightSceneCore();
@@ -88,6 +95,11 @@ public:
     virtual float StageZOffset() const { return 0.0f; }
     // The values of the stage that the round set-up reads.
     const StageSettings& GetStageSettings() const { return stageSettings; }
+
+    // ---- Pauses (characters, projectiles and explods read these to decide whether
+    // they move this tick)
+    PauseType pauseType = kPauseNone;
+    ObjectHandle superPauseOwner;  // root character of the running superpause
 
     // ---- Queries (the context is the character asking)
     int NumEnemy(const Character& context) const;
@@ -159,6 +171,10 @@ private:
 
 // The running match, or null outside one.
 FightSceneCore* GetFightScene();
+
+// Ticks of every match while the round state is below 400; never reset.
+int32_t GetGameTime();
+void AdvanceGameTime();
 
 // Convenience for callers that keep handles: the object, or null outside a match or
 // once it is gone.

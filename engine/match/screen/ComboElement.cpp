@@ -86,7 +86,7 @@ int ComboElement::Update(int) {
 }
 
 int ComboElement::Draw(SDL_Surface*, int pass) {
-    if (!GetEngineControls().fightBarsDisplay || state_ == kHidden || !textNode_) return 0;
+    if (!GetEngineControls().fightBarsDisplay || state_ == kHidden) return 0;
     SetMaskMode(true);
     AddLine(counterNode_, "text = " + std::to_string(hits_));
     AddLine(textNode_, "value = " + std::to_string(hits_));

@@ -4,6 +4,10 @@
 #include "tests/match/stage/BackgroundTestSupport.h"
 #include "tests/support/FontWriter.h"
 #include "tests/support/PcxWriter.h"
+#include "engine/platform/render/Renderer.h"
+#include "engine/platform/system/EngineControls.h"
+
+#include <algorithm>
 
 std::string SolidGlyphFont(const std::string& characters) {
     PcxPicture p;
@@ -52,4 +56,43 @@ void FakeScreenMatch::CollectSidePlayers(std::vector<Character*>& out) const {
     for (const auto& p : players) {
         if (!p->IsDead()) out.push_back(p.get());
     }
+}
+
+void FightElementTest::SetUp() {
+    ResetEngineControls();
+    display_ = std::make_unique<ScreenFixture>(320, 240);
+    ASSERT_TRUE(display_->ok());
+    screen_ = std::make_unique<FightScreen>();
+}
+
+void FightElementTest::TearDown() {
+    ResetEngineControls();
+    display_.reset();
+}
+
+FightScreen& FightElementTest::Load(const std::string& text) {
+    screen_ = LoadScreen(folder_, text);
+    return *screen_;
+}
+
+void FightElementTest::DrawAll(GameObject& object) {
+    display_->Clear();
+    for (int pass = 0; pass < 4; ++pass) object.Draw(GetTargetSurface(), pass);
+}
+
+void FightElementTest::DrawPass(GameObject& object, int pass) {
+    display_->Clear();
+    object.Draw(GetTargetSurface(), pass);
+}
+
+std::string FightElementTest::Row(int y, int x0, int x1) const { return display_->Row(y, x0, x1); }
+
+int FightElementTest::Count(int y) const {
+    const std::string row = Row(y);
+    return static_cast<int>(std::count(row.begin(), row.end(), '#'));
+}
+
+int FightElementTest::First(int y) const {
+    const size_t at = Row(y).find('#');
+    return at == std::string::npos ? -1 : static_cast<int>(at);
 }

@@ -5,7 +5,11 @@
 #include "engine/actors/characters/Character.h"
 #include "engine/match/screen/FightScreen.h"
 #include "engine/match/screen/FightScreenMatch.h"
+#include "engine/platform/system/EngineControls.h"
+#include "tests/match/stage/BackgroundTestSupport.h"
 #include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -50,4 +54,29 @@ public:
     std::vector<std::unique_ptr<Character>> players;  // dead ones are not collected
     int roundTimer = 3600;
     uint32_t flags = 0;
+};
+
+// Elements over a fight screen loaded from text, drawn on a 320x240 screen.
+class FightElementTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Loads `text` (with the default [Files]) as the fight screen.
+    FightScreen& Load(const std::string& text);
+    // Clears the screen and draws `object` in passes 0 to 3.
+    void DrawAll(GameObject& object);
+    // Clears the screen and draws `object` in `pass` only.
+    void DrawPass(GameObject& object, int pass);
+    // Row y from x0 to x1: '#' for a drawn pixel, '.' for none.
+    std::string Row(int y, int x0 = 0, int x1 = 319) const;
+    // The number of drawn pixels in row y and the first drawn column (-1: none).
+    int Count(int y) const;
+    int First(int y) const;
+    KeyTreeNode* Node(int kind, const char* path) const { return KeyTreeNode::FindPath(screen_->Tree(kind), path); }
+
+    FightScreenFolder folder_;
+    std::unique_ptr<ScreenFixture> display_;
+    std::unique_ptr<FightScreen> screen_;
+    FakeScreenMatch match_;
 };

@@ -105,6 +105,40 @@ int BackgroundSet::Load(const std::string& filePath, const std::string& prefix,
     return flags != 0 ? Build() : 0;
 }
 
+int BackgroundSet::LoadFromSource(const BgSource& source, const std::string& prefix,
+                                  SpriteArchive* givenSprites, AnimationSet* givenAnimations, int flags) {
+    Clear();
+    buildFlags = flags & ~kBgReadAnimations;
+    sprites = givenSprites;
+    animations = givenAnimations;
+    SetPrefix(prefix);
+    path = source.path;
+    size_t next = 0;
+    for (size_t section : source.SectionsFor(prefix)) {
+        SkipSourceSections(source, next, section);
+        ReadSourceLines(source, section);
+        next = section + 1;
+    }
+    mode_ = kModeKeys;
+    return flags != 0 ? Build() : 0;
+}
+
+void BackgroundSet::ReadSourceLines(const BgSource& source, size_t section) {
+    const BgSource::Section& s = source.Sections()[section];
+    for (size_t i = s.firstLine; i < s.endLine; ++i) ParseLine(source.Lines()[i]);
+}
+
+// Sections [from, to) are not this set's. An action section that is not read leaves the
+// mode as it was, so one right after a controller section still hands its key lines to
+// that controller; any other section ends the controller's lines.
+void BackgroundSet::SkipSourceSections(const BgSource& source, size_t from, size_t to) {
+    for (; from < to && source.IsActionSection(from); ++from) {
+        if (mode_ != kModeCtrl && mode_ != kModeCtrlDef) break;
+        ReadSourceLines(source, from);
+    }
+    if (source.HasOtherSection(from, to)) mode_ = kModeKeys;
+}
+
 int BackgroundSet::LoadStage(const std::string& filePath, int flags) {
     return Load(filePath, "BG", nullptr, nullptr, flags);
 }

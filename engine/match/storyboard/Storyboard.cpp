@@ -3,6 +3,7 @@
 
 #include "compat/OsFile.h"
 #include "compat/ShiftJis.h"
+#include "engine/match/stage/BgSource.h"
 #include "engine/match/storyboard/StoryboardLexer.h"
 #include "engine/platform/files/DataFiles.h"
 #include "engine/platform/sound/Music.h"
@@ -41,6 +42,14 @@ int ToInt(const std::string& text) {
     return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : static_cast<int>(v);
 }
 
+// A background name with ASCII letters folded: names that differ only so name one set.
+std::string FoldedName(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
 float ToFloat(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
 
 uint32_t PackColour(const std::vector<std::string>& v) {
@@ -74,6 +83,8 @@ Storyboard::Storyboard() {
 Storyboard::~Storyboard() {
     // Backgrounds and players refer to the archive and the animation set: free them first.
     scenes.clear();
+    backgroundState_.clear();
+    backgroundAnimations_.reset();
     animations.reset();
     sprites.reset();
     StopMusic(0);
@@ -85,7 +96,7 @@ int Storyboard::Load(const std::string& filePath) {
     const bool read = ReadWholeFile(filePath, data);
     if (!read) data.clear();
     SplitLines(data);
-    CreateSceneBackgrounds();
+    CreateSceneBackgrounds(data);
     StartFirstScene();
     return read ? 0 : -1;
 }
@@ -234,13 +245,39 @@ void Storyboard::ParseLayerKey(StoryboardLayer& layer, const std::string& field,
     }
 }
 
-void Storyboard::CreateSceneBackgrounds() {
+void Storyboard::CreateSceneBackgrounds(const std::string& data) {
+    bool any = false;
+    for (const auto& scene : scenes) any = any || !scene->backgroundName.empty();
+    if (!any) return;
+    // The file is split once; each distinct background reads only its own sections.
+    BgSource source;
+    source.Read(path, data);
+    AnimationSet* actions = BackgroundAnimations(source);
+    std::unordered_map<std::string, std::shared_ptr<BackgroundSet>> byName;
     for (auto& scene : scenes) {
         if (scene->backgroundName.empty()) continue;
-        scene->background = std::make_unique<BackgroundSet>();
-        // The storyboard's own set already holds every action of the file; reading them
-        // again for each background would only append copies.
-        const int flags = animations ? (kBgBuildAll & ~kBgReadAnimations) : kBgBuildAll;
-        scene->background->Load(path, scene->backgroundName, sprites.get(), animations.get(), flags);
+        std::shared_ptr<BackgroundSet>& shared = byName[FoldedName(scene->backgroundName)];
+        if (!shared) {
+            shared = std::make_shared<BackgroundSet>();
+            const int result = shared->LoadFromSource(source, scene->backgroundName, sprites.get(), actions, kBgBuildAll);
+            backgroundState_[shared.get()].built = result == 0;
+        }
+        scene->background = shared;
     }
+}
+
+AnimationSet* Storyboard::BackgroundAnimations(const BgSource& source) {
+    if (animations || !sprites) return animations.get();
+    // Each background would have made its own set of the file's actions, bound to the
+    // storyboard's sprites; one set read the same way serves them all.
+    for (size_t i = 0; i < source.Sections().size(); ++i) {
+        if (!source.IsActionSection(i)) continue;
+        if (!backgroundAnimations_) {
+            backgroundAnimations_ = std::make_unique<AnimationSet>();
+            backgroundAnimations_->SetSpriteArchive(sprites.get());
+        }
+        const BgSource::Section& s = source.Sections()[i];
+        for (size_t line = s.firstLine; line < s.endLine; ++line) backgroundAnimations_->ParseLine(source.Lines()[line]);
+    }
+    return backgroundAnimations_.get();
 }

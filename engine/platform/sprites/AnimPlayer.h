@@ -39,6 +39,9 @@ struct AnimPlayer {
     // measured from the screen centre: x - offsetX and y + offsetY, each offset mirrored
     // by its flip. Nothing without an action or a sprite.
     void DrawAt(float x, float y) const;
+    // The corners of the quad DrawAt(x, y) draws, and the blend mode it draws with;
+    // false when it draws nothing.
+    bool QuadAt(float x, float y, Vec3 corners[4], int& blendMode) const;
     // Draws the displayed element through the view times `matrix`, with the sprite of
     // its numbers from `altSprites` when that is set.
     void DrawTransformed(const Matrix3& matrix) const;

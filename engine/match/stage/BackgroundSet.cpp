@@ -13,17 +13,17 @@ namespace {
 
 const char kBeginAction[] = "Begin Action ";  // 13 characters
 
-// Splits a line into a key and its comma-separated values (words or quoted texts).
-// False for a line that is not "key = value[, value...]".
-bool SplitKeyLine(BgDefLexer& lexer, std::string& key, TextParser::Values& values) {
-    const LexToken& first = lexer.NextToken();
+// Splits a line whose first token is `first` into a key and its comma-separated values
+// (words or quoted texts). False for a line that is not "key = value[, value...]".
+// Token texts are moved out: the next scan would overwrite them anyway.
+bool SplitKeyLine(BgDefLexer& lexer, LexToken& first, std::string& key, TextParser::Values& values) {
     if (first.kind != kLexWord) return false;
-    key = first.text;
+    key = std::move(first.text);
     if (lexer.NextToken().kind != kLexEquals) return false;
     for (;;) {
-        const LexToken& value = lexer.NextToken();
+        LexToken& value = lexer.NextToken();
         if (value.kind != kLexWord && value.kind != kLexQuoted) break;
-        values.push_back(value.text);
+        values.push_back(std::move(value.text));
         if (lexer.NextToken().kind != kLexComma) break;
     }
     return !values.empty();
@@ -163,17 +163,16 @@ int BackgroundSet::ParseLine(const std::string& line) {
     if (!stream) return 0;
     BgDefLexer lexer;
     lexer.Attach(stream);
-    const LexToken& first = lexer.NextToken();
+    LexToken& first = lexer.NextToken();
     if (first.kind == kLexSection) {
         ParseSection(first.text, line);
     } else if (mode_ == kModeAnimation) {
         if (animations && (buildFlags & kBgReadAnimations)) animations->ParseLine(line);
     } else {
-        lexer.PushBack(first);
         std::string key;
         Values values;
-        if (SplitKeyLine(lexer, key, values)) {
-            if (mode_ == kModeKeys) ParseKeyLine(key, values);
+        if (SplitKeyLine(lexer, first, key, values)) {
+            if (mode_ == kModeKeys) ParseKeyLine(key, std::move(values));
             else if (mode_ == kModeCtrlDef) ParseCtrlDefLine(key, values);
             else ParseCtrlLine(key, values);
         }
@@ -229,12 +228,12 @@ void BackgroundSet::ParseBeginAction(const std::string& name, const std::string&
     mode_ = kModeAnimation;
 }
 
-void BackgroundSet::ParseKeyLine(const std::string& key, const Values& values) {
-    const std::string storeKey = StoreKey(section_, key);
-    StoreReplace(storeKey, values);
-    if ((buildFlags & kBgLoadSprites) && bgtext::Equals(storeKey, defSection + "@spr")) {
-        LoadSpriteFile(values[0]);
-    }
+void BackgroundSet::ParseKeyLine(const std::string& key, Values values) {
+    std::string storeKey = StoreKey(section_, key);
+    const bool spriteFile = (buildFlags & kBgLoadSprites) && bgtext::Equals(storeKey, defSection + "@spr");
+    const std::string name = spriteFile ? values[0] : std::string();
+    StoreReplace(storeKey, std::move(values));
+    if (spriteFile) LoadSpriteFile(name);
 }
 
 void BackgroundSet::ParseCtrlDefLine(const std::string& key, const Values& values) {

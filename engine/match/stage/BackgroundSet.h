@@ -128,7 +128,7 @@ private:
     void SkipSourceSections(const BgSource& source, size_t from, size_t to);
     void ParseSection(const std::string& name, const std::string& line);
     void ParseBeginAction(const std::string& name, const std::string& line);
-    void ParseKeyLine(const std::string& key, const Values& values);
+    void ParseKeyLine(const std::string& key, Values values);
     void ParseCtrlDefLine(const std::string& key, const Values& values);
     void ParseCtrlLine(const std::string& key, const Values& values);
     void LoadSpriteFile(const std::string& name);

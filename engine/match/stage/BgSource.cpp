@@ -35,11 +35,7 @@ int BgSource::Read(const std::string& filePath, const std::string& text) {
     path = filePath;
     lines_.clear();
     sections_.clear();
-    SDL_RWops* stream = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-    if (stream) {
-        ReadLines(stream);
-        SDL_RWclose(stream);
-    }
+    ReadTextLines(text);
     if (!sections_.empty()) sections_.back().endLine = lines_.size();
     BuildIndex();
     return 0;

@@ -57,16 +57,16 @@ uint32_t PackColour(const std::vector<std::string>& v) {
            (static_cast<uint32_t>(ToInt(v[2])) & 0xFF);
 }
 
-// Reads "key = value[, value...]"; false for a line of another form.
-bool SplitKeyLine(StoryboardLexer& lexer, std::string& key, std::vector<std::string>& values) {
-    const LexToken& first = lexer.NextToken();
+// Reads "key = value[, value...]" whose first token is `first`; false for a line of
+// another form. Token texts are moved out: the next scan would overwrite them anyway.
+bool SplitKeyLine(StoryboardLexer& lexer, LexToken& first, std::string& key, std::vector<std::string>& values) {
     if (first.kind != kLexWord) return false;
-    key = first.text;
+    key = std::move(first.text);
     if (lexer.NextToken().kind != kLexEquals) return false;
     while (values.size() < kMaxKeyValues) {
-        const LexToken& value = lexer.NextToken();
+        LexToken& value = lexer.NextToken();
         if (value.kind != kLexWord) break;
-        values.push_back(value.text);
+        values.push_back(std::move(value.text));
         if (lexer.NextToken().kind != kLexComma) break;
     }
     return !values.empty();
@@ -116,9 +116,9 @@ void Storyboard::SplitLines(const std::string& data) {
         if (c == '\r' || c == '\n') {
             flush();
         } else if (IsShiftJisLead(static_cast<unsigned char>(c))) {
-            // The trail byte goes with its lead, whatever it is.
+            // The trail byte goes with its lead, unless it is a line end: the line ends.
             if (!comment) line += c;
-            if (i + 1 < data.size()) {
+            if (i + 1 < data.size() && data[i + 1] != '\r' && data[i + 1] != '\n') {
                 ++i;
                 if (!comment) line += data[i];
             }
@@ -139,16 +139,15 @@ int Storyboard::ParseLine(const std::string& line) {
     if (!stream) return 0;
     StoryboardLexer lexer;
     lexer.Attach(stream);
-    const LexToken& first = lexer.NextToken();
+    LexToken& first = lexer.NextToken();
     if (first.kind == kLexSection) {
         ParseSection(first.text, line);
     } else if (mode_ == kModeAnimation) {
         if (animations) animations->ParseLine(line);
     } else if (mode_ == kModeSceneDef || mode_ == kModeScene) {
-        lexer.PushBack(first);
         std::string key;
         std::vector<std::string> values;
-        if (SplitKeyLine(lexer, key, values)) {
+        if (SplitKeyLine(lexer, first, key, values)) {
             if (mode_ == kModeSceneDef) ParseSceneDefKey(key, values);
             else if (parsing_) ParseSceneKey(*parsing_, key, values);
         }

@@ -123,9 +123,10 @@ TEST_F(StoryboardTest, OversizedAndBrokenTextIsReadSafely) {
     const std::string longName(5000, 'n');
     Storyboard& sb = Load("[SceneDef]\nspr = " + longName + "\n[Scene 1\nend.time = 99999999999999\n" + longKey +
                           " = 3\nlayer7.anim\nwindow = ,,\n\"" + longName + "\n\x82\n[Scene 2]\x81");
-    // "[Scene 1" ends at the line end; a lead byte takes the line end after it, so
-    // "[Scene 2]" is part of that line and starts no scene.
-    ASSERT_EQ(sb.scenes.size(), 1u);
+    // "[Scene 1" ends at the line end; a lead byte never takes the line end after it, so
+    // "[Scene 2]" starts a scene of its own (the lead byte at the very end stands alone).
+    ASSERT_EQ(sb.scenes.size(), 2u);
+    EXPECT_EQ(sb.scenes[1]->number, 2);
     EXPECT_EQ(sb.scenes[0]->endTime, 2147483647);
     EXPECT_FALSE(sb.scenes[0]->layers[7].used);
     EXPECT_EQ(sb.sprites, nullptr);

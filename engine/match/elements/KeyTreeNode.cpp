@@ -92,17 +92,28 @@ const std::string* ValueAt(KeyTreeNode* node, const char* path, int index) {
 bool KeyNameEquals(const std::string& a, const char* b) { return b && NameEquals(a, b); }
 
 KeyTreeNode* KeyTreeNode::ChildNamed(std::string_view childName) const {
+    if (childIndex_.empty()) {
+        for (const auto& child : children) {
+            if (NameEquals(child->name, childName)) return child.get();
+        }
+        return nullptr;
+    }
     const auto it = childIndex_.find(FoldedName(childName));
     return it == childIndex_.end() ? nullptr : it->second;
 }
 
 KeyTreeNode* KeyTreeNode::ChildOrNew(std::string_view childName) {
-    auto [it, added] = childIndex_.try_emplace(FoldedName(childName), nullptr);
-    if (added) {
-        children.push_back(std::make_unique<KeyTreeNode>(std::string(childName), this));
-        it->second = children.back().get();
+    if (KeyTreeNode* child = ChildNamed(childName)) return child;
+    children.push_back(std::make_unique<KeyTreeNode>(std::string(childName), this));
+    KeyTreeNode* added = children.back().get();
+    if (children.size() > kScannedChildren) {
+        if (childIndex_.empty()) {
+            for (const auto& child : children) childIndex_.emplace(FoldedName(child->name), child.get());
+        } else {
+            childIndex_.emplace(FoldedName(added->name), added);
+        }
     }
-    return it->second;
+    return added;
 }
 
 KeyTreeNode::KeyTreeNode(std::string nodeName, KeyTreeNode* parentNode)

@@ -73,8 +73,11 @@ public:
     KeyTreeNode* insertCursor = nullptr;  // root only: the node the line reached so far
 
 private:
-    // Each child under its name with ASCII letters folded to lower case, so finding or
-    // adding a child costs the same however many siblings it has.
+    // Up to this many children are found by a scan; beyond it, through the index.
+    static constexpr size_t kScannedChildren = 8;
+    // Each child under its name with ASCII letters folded to lower case (once there are
+    // more than kScannedChildren), so finding or adding a child costs the same however
+    // many siblings it has.
     std::unordered_map<std::string, KeyTreeNode*> childIndex_;
 };
 

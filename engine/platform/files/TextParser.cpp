@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -90,32 +91,46 @@ bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-// Reads the rest of the stream into `out`, at most `limit` bytes, straight into the
-// string (room for `expected` bytes is made at once, so a large file is neither grown
-// step by step nor copied through a chunk). False on a read error or when the stream
-// holds more than `limit`.
+constexpr size_t kReadBlock = 1 << 20;
+
+// Appends up to `room` bytes of the stream to `out`; the count read, or -1 on an error.
+int ReadMore(SDL_RWops* stream, std::string& out, size_t room) {
+    const size_t start = out.size();
+    room = std::min<size_t>(room, INT_MAX);
+    out.resize(start + room);
+    const int n = SDL_RWread(stream, &out[start], 1, static_cast<int>(room));
+    out.resize(start + static_cast<size_t>(n > 0 ? n : 0));
+    return n;
+}
+
+// Reads the rest of the stream into `out`, at most `limit` bytes, without growing a large
+// string step by step: with the size known (`expected` >= 0) into room made at once (one
+// byte more, so the end is seen without growing), else in blocks joined once at the end.
+// False on a read error or when the stream holds more than `limit`.
 bool ReadToEnd(SDL_RWops* stream, std::string& out, long long expected, long long limit) {
-    constexpr size_t kChunk = 65536;
     out.clear();
-    // One byte more than expected, so the end is seen without growing the string.
-    if (expected > 0 && expected <= limit) out.reserve(static_cast<size_t>(expected) + 1);
-    size_t used = 0;
+    std::vector<std::string> blocks;
+    if (expected >= 0 && expected <= limit) out.reserve(static_cast<size_t>(expected) + 1);
+    long long total = 0;
     for (;;) {
-        size_t room = out.capacity() - used;
-        if (room == 0) room = kChunk;
-        room = std::min<size_t>(room, INT_MAX);
-        out.resize(used + room);
-        const int n = SDL_RWread(stream, &out[used], 1, static_cast<int>(room));
-        if (n <= 0) {
-            out.resize(used);
-            return n == 0;
-        }
-        used += static_cast<size_t>(n);
-        if (static_cast<long long>(used) > limit) {
-            out.clear();
-            return false;
-        }
+        const bool intoOut = out.capacity() > out.size();
+        std::string& into = intoOut ? out : blocks.emplace_back();
+        const int n = ReadMore(stream, into, intoOut ? out.capacity() - out.size() : kReadBlock);
+        if (n < 0) return false;
+        if (n == 0) break;
+        total += n;
+        if (total > limit) return false;
     }
+    if (blocks.empty()) return true;
+    std::string joined;
+    joined.reserve(static_cast<size_t>(total));
+    joined += out;
+    for (std::string& block : blocks) {
+        joined += block;
+        std::string().swap(block);
+    }
+    out = std::move(joined);
+    return true;
 }
 
 // The size of a seekable stream (rewound afterwards); -1 when it cannot be found.
@@ -157,7 +172,9 @@ int TextParser::Load(const std::string& filePath) {
     // Read on to the end of the file, so a stream that returns short reads still gives
     // the whole text.
     std::string text;
-    bool complete = ReadToEnd(file, text, StreamSize(file), kMaxWholeFileBytes);
+    // A member's size is not asked for: seeking to its end would inflate it once more.
+    const long long size = IsArchiveStream(file) ? -1 : StreamSize(file);
+    bool complete = ReadToEnd(file, text, size, kMaxWholeFileBytes);
     SDL_RWclose(file);
     if (!complete) return 0;
     return ReadTextLines(text);

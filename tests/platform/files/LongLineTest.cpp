@@ -73,8 +73,10 @@ TEST(LongLine, AZipMemberLineIsReadIntoMemoryOnceAndCopiedOnce) {
     const long long bytes = AllocatedBy([&] { parser.Load("chars\\c\\long.def"); });
     FreeArchives();
     ASSERT_EQ(parser.lengths, (std::vector<size_t>{kLineBytes, 3}));
-    // The member once, the line once, and little else.
-    EXPECT_LT(bytes, static_cast<long long>(kLineBytes) * 2 + (1 << 20)) << bytes;
+    // The member read in blocks of 1 MiB and joined once, then the line once: about
+    // three times its size (a string grown by doubling comes to about four times on its
+    // own, so growing both the text and the line would pass the bound).
+    EXPECT_LT(bytes, static_cast<long long>(kLineBytes) * 4) << bytes;
 }
 
 TEST(LongLine, AConfigurationValueIsMovedFromTheTokenIntoTheStore) {

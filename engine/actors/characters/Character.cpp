@@ -74,18 +74,8 @@ int Character::CanBeReversedBy(CombatState* other, int mutual) { return IgnoreHi
 int Character::NotifyReversalLanded(CombatState* other, int mutual) { return IgnoreHitEvent(other, mutual); }
 int Character::ApplyReversal(CombatState* other, int mutual) { return IgnoreHitEvent(other, mutual); }
 
-void Character::ChangeAnim(int32_t, int32_t) {}
-
-int32_t Character::GetConstInt(int slot) const { return script ? script->constants.GetInt(slot) : 0; }
-float Character::GetConstFloat(int slot) const { return script ? script->constants.GetFloat(slot) : 0.0f; }
-
 int32_t Character::ScriptConstInt(int slot) const { return script ? script->constants.GetInt(slot) : 0; }
 float Character::ScriptConstFloat(int slot) const { return script ? script->constants.GetFloat(slot) : 0.0f; }
-
-Character* Character::GetEnemy() const {
-    const FightSceneCore* scene = GetFightScene();
-    return scene ? scene->GetPlayer(2 - teamSide) : nullptr;
-}
 
 Character* Character::RootCharacter() {
     if (root.Names(this)) return this;

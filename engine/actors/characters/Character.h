@@ -100,17 +100,67 @@ public:
     void GetNamedSysVar(std::string_view name, ::Value& out) const;
     void GetNamedSysFVar(std::string_view name, ::Value& out) const;
 
-    // Starts an action of the character's animations (nothing while it has none).
+    // ---- Per-tick services for controllers and triggers
+    // Animation. ChangeAnim starts `action` of the own animations at `element`
+    // (1-based, AnimPlayer::SetActionAt); nothing without a player or that action.
     void ChangeAnim(int32_t action, int32_t element);
-    // Integer and float constant `slot` of the character's script; 0 without one.
+    // The same with the custom-state owner's animations, the player then drawing from
+    // this character's own sprites; nothing without a custom-state owner.
+    void ChangeAnimFromOwner(int32_t action, int32_t element);
+    // The own animations hold `action` (false without any).
+    bool HasAnim(int32_t action) const;
+
+    // Sounds, on the mixer channel group side + 1 and from the character's sound
+    // archive; without an archive they do nothing (answering -1 or false).
+    // PlaySound returns the mixer channel used, or a negative value.
+    int PlaySound(int group, int number, int channel, int loops, float volume) const;
+    // Channel below 0 stops the whole group.
+    void StopSound(int channel) const;
+    void SetSoundPan(int channel, int left, int right) const;
+    bool IsSoundPlaying(int channel) const;
+
+    // Opponents and partners from the running match's player table (players 0 and 2
+    // are team 1's, 1 and 3 team 2's); null outside a match or for an empty entry.
+    // GetEnemy is player 2 - teamSide.
+    Character* GetEnemy() const;
+    Character* GetPartner() const;
+    Character* GetEnemyPartner() const;
+    // The fall-recover window is open: recoverTick is at least the game time.
+    bool CanRecover() const;
+
+    // Constants. GetConstInt: the integer constant as the script holds it.
+    // GetConstFloat: slot 56 and 55 give standFriction and crouchFriction, slot 3
+    // (DATA.FALL.DEFENCE_MUL) gives 100 / (value + 100) (the sum itself when it is 0),
+    // every other slot the float constant. GetConstValue: the same into `out`, slots 3,
+    // 55 and 56 as floats, the others with the slot's own type. 0 (none) without a script.
     int32_t GetConstInt(int slot) const;
     float GetConstFloat(int slot) const;
+    void GetConstValue(int slot, ::Value& out) const;
+
+    // Binding. SetBind: bindTarget := target; with a target also the offset (x along
+    // the target's facing), the facing (0 keeps the own, else times the target's) and
+    // the time. ApplyBind (each tick): follows a live target while bindTime is non-zero,
+    // drops a target that is gone, and releases the bind without target or time.
+    void SetBind(const Actor* target, int32_t time, const Vec3& offset, int32_t facingMode);
+    void ApplyBind();
+
+    // Custom states: IsInOwnStates while no custom-state owner is set;
+    // SetCustomStateOwner sets it (null returns to the own states).
+    bool IsInOwnStates() const;
+    void SetCustomStateOwner(const Character* owner);
+
+    // SCREENBOUND for this tick: stores the three bytes, timer := 1.
+    void SetScreenBound(uint8_t bound, uint8_t cameraX, uint8_t cameraY);
+    void SetDefenceMul(float mul) { defenceMul = mul; }
+    float GetDefenceMul() const { return defenceMul; }
+    void SetAttackMul(float mul) { attackMul = mul; }
+    // Distance from the back of the body (air or ground back width by stateType) to
+    // the screen edge behind the character; negative beyond it.
+    float BackEdgeDistance() const;
     // Constant `slot` exactly as the compiled script holds it (never the character's own
     // overrides); 0 without a script.
     int32_t ScriptConstInt(int slot) const;
     float ScriptConstFloat(int slot) const;
-    // The opponent in the player table (null outside a match).
-    Character* GetEnemy() const;
     // The root character of this one's chain of creators: itself for a root; for a
     // helper its root held by the running match, else null.
     Character* RootCharacter();

@@ -21,6 +21,9 @@ struct GetHitState {
     int32_t hitTime = 0;        // ticks; counts down to -1 once the shake is over
     int32_t hitTicks = 0;       // ticks in a get-hit move type; counts up from 0
     uint8_t guarded = 0;        // the last hit was guarded
+    uint8_t bound = 0;          // held by a target bind; cleared when no bind holds
+    int32_t fallEnvShakeTime = 0;  // ticks of the fall's screen shake
+    int32_t fallCount = 0;      // falls of this combo (raised while in state 5100)
 };
 
 // One actor this actor's hits hold.

@@ -13,8 +13,9 @@ namespace {
 
 using ControllerConventions = ControllerCaseTest;
 
-TEST_F(ControllerConventions, ValuesReadAsTheirTypeSays) {
+TEST_F(ControllerConventions, ValuesElementsWalkOrderAndResults) {
     RunCases({
+        // Reading values and elements
         {"an integer read of a float truncates toward zero", "type = ChangeState\nvalue = 2.9", {}, true,
          {{"nextStateNo", 2}, {"stateChanged", 1}}},
         {"also below zero", "type = ChangeState\nvalue = -2.9", {}, true, {{"nextStateNo", -2}, {"stateChanged", 1}}},
@@ -33,11 +34,7 @@ TEST_F(ControllerConventions, ValuesReadAsTheirTypeSays) {
          {{"frontWidth", 21}, {"backWidth", 15}, {"edgeFront", 7}, {"edgeBack", 1}}},
         {"an absent parameter takes its default", "type = ScreenBound\nvalue = 1", {}, true,
          {{"moveCameraX", 0}, {"moveCameraY", 0}, {"screenBoundTimer", 1}, {"sysVar66", 1}}},
-    });
-}
-
-TEST_F(ControllerConventions, WalkingHandlersApplyParametersInAscendingIdOrder) {
-    RunCases({
+        // The walk in ascending id order
         {"VALUE (1240) comes after STATETYPE (1228) and wins", "type = StateTypeSet\nvalue = A\nstatetype = C", {},
          true, {{"stateType", 'A'}}},
         {"whatever the source order", "type = StateTypeSet\nstatetype = C\nvalue = A", {}, true, {{"stateType", 'A'}}},
@@ -45,6 +42,11 @@ TEST_F(ControllerConventions, WalkingHandlersApplyParametersInAscendingIdOrder) 
          {}, true, {{"nextStateNo", 5}, {"stateChanged", 1}, {"ctrl", 0}, {"action", 5}}},
         {"PERSISTENT and IGNOREHITPAUSE are no VALUE", "type = CtrlSet\npersistent = 1\nignorehitpause = 1",
          {{"ctrl", 0}}, false, {}},
+        // A zero result ends the state's run at that controller
+        {"CHANGESTATE without VALUE still applies ANIM and CTRL, then the run stops before TURN",
+         "type = ChangeState\nanim = 5\nctrl = 0\n[State]\ntype = Turn", {}, false, {{"ctrl", 0}, {"action", 5}}},
+        {"a non-zero result goes on to TURN", "type = CtrlSet\nvalue = 0\n[State]\ntype = Turn", {}, true,
+         {{"ctrl", 0}, {"facing", -1}}},
     });
 }
 
@@ -66,15 +68,6 @@ TEST_F(ControllerConventions, TheWalkSeesAnimThenCtrlThenValueWhateverTheSourceO
     EXPECT_TRUE(Run(c, kFirstCaseState));
     gWalked = nullptr;
     EXPECT_EQ(walked, (std::vector<int32_t>{scPARAM_ANIM, scPARAM_CTRL, scPARAM_VALUE}));
-}
-
-TEST_F(ControllerConventions, AZeroResultEndsTheStatesRunAtThatController) {
-    RunCases({
-        {"CHANGESTATE without VALUE still applies ANIM and CTRL, then the run stops before TURN",
-         "type = ChangeState\nanim = 5\nctrl = 0\n[State]\ntype = Turn", {}, false, {{"ctrl", 0}, {"action", 5}}},
-        {"a non-zero result goes on to TURN", "type = CtrlSet\nvalue = 0\n[State]\ntype = Turn", {}, true,
-         {{"ctrl", 0}, {"facing", -1}}},
-    });
 }
 
 // No source line makes an omitted value, so the map is built by hand.

@@ -15,11 +15,13 @@ using MovementControllers = ControllerCaseTest;
 constexpr float kStand = 0.75f;  // the constants' frictions
 constexpr float kCrouch = 0.5f;
 
-TEST_F(MovementControllers, VelocityCases) {
+TEST_F(MovementControllers, OneCasePerEncoding) {
     const FieldValue stand{"standFriction", kStand}, crouch{"crouchFriction", kCrouch};
     const FieldValue landing{"nextStateNo", 52}, changed{"stateChanged", 1};
     const FieldValue air{"physics", 'A'};
+    const FieldValue timer{"screenBoundTimer", 1};
     RunCases({
+        // VELSET, VELADD, VELMUL, GRAVITY
         {"VELSET", "type = VelSet\nx = 2\ny = -3", {}, true, {{"vel.x", 2}, {"vel.y", -3}, stand, crouch}},
         {"VELSET Y alone keeps the frictions", "type = VelSet\ny = 1", {air}, true, {{"vel.y", 1}}},
         {"a none value is passed over", "type = VelSet\nx = 1 / 0\ny = 2", {}, true, {{"vel.y", 2}}},
@@ -38,11 +40,7 @@ TEST_F(MovementControllers, VelocityCases) {
         {"and not in state -10", "type = VelSet\nx = 1", {}, true, {{"vel.x", 1}}, -10},
         {"GRAVITY moves the position too", "type = Gravity", {{"vel.y", 1}, {"pos.y", -20}}, true,
          {{"vel.y", 1.5f}, {"pos.y", -19.5f}}},
-    });
-}
-
-TEST_F(MovementControllers, PositionCases) {
-    RunCases({
+        // POSADD, POSSET, POSFREEZE, OFFSET
         {"POSADD X goes along the facing", "type = PosAdd\nx = 10", {{"facing", -1}, {"pos.x", 50}}, true,
          {{"pos.x", 40}}},
         {"POSADD Y", "type = PosAdd\ny = -5\nx = 1 / 0", {}, true, {{"pos.y", -5}}},
@@ -57,12 +55,7 @@ TEST_F(MovementControllers, PositionCases) {
         {"OFFSET from the draw offset constant", "type = Offset\nx = 5\ny = -2", {{"drawOffsetX", 0}}, true,
          {{"drawOffsetX", 8}, {"drawOffsetY", 2}}},
         {"OFFSET Y alone", "type = Offset\ny = 1", {{"drawOffsetX", 9}}, true, {{"drawOffsetY", 5}}},
-    });
-}
-
-TEST_F(MovementControllers, PushScreenWidthAndGuardCases) {
-    const FieldValue timer{"screenBoundTimer", 1};
-    RunCases({
+        // PLAYERPUSH, SCREENBOUND, WIDTH, ATTACKDIST, and the binds with nothing to bind to
         {"PLAYERPUSH", "type = PlayerPush\nvalue = 0", {}, true, {{"pushEnabled", 0}}},
         {"PLAYERPUSH without VALUE ends the run", "type = PlayerPush\npersistent = 1\n[State]\ntype = Turn",
          {{"pushEnabled", 0}}, false, {}},

@@ -14,8 +14,9 @@ namespace {
 
 using StateAnimControllers = ControllerCaseTest;
 
-TEST_F(StateAnimControllers, StateAndControlCases) {
+TEST_F(StateAnimControllers, OneCasePerEncoding) {
     RunCases({
+        // CHANGESTATE, SELFSTATE, CTRLSET
         {"CHANGESTATE", "type = ChangeState\nvalue = 3", {}, true, {{"nextStateNo", 3}, {"stateChanged", 1}}},
         {"CHANGESTATE CTRL is a flag", "type = ChangeState\nvalue = 3\nctrl = 5", {{"ctrl", 0}}, true,
          {{"nextStateNo", 3}, {"stateChanged", 1}, {"ctrl", 1}}},
@@ -28,11 +29,7 @@ TEST_F(StateAnimControllers, StateAndControlCases) {
         {"SELFSTATE without VALUE", "type = SelfState\nanim = 20", {}, false, {{"action", 20}}},
         {"CTRLSET", "type = CtrlSet\nvalue = 0", {}, true, {{"ctrl", 0}}},
         {"CTRLSET without VALUE", "type = CtrlSet\npersistent = 0", {{"ctrl", 0}}, false, {}},
-    });
-}
-
-TEST_F(StateAnimControllers, AnimationCases) {
-    RunCases({
+        // CHANGEANIM, CHANGEANIM2
         {"CHANGEANIM starts at the first element", "type = ChangeAnim\nvalue = 5", {}, true, {{"action", 5}}},
         {"CHANGEANIM ELEM is 1-based", "type = ChangeAnim\nvalue = 5\nelem = 3", {}, true,
          {{"action", 5}, {"element", 3}}},
@@ -42,11 +39,7 @@ TEST_F(StateAnimControllers, AnimationCases) {
         {"CHANGEANIM of an action the character lacks", "type = ChangeAnim\nvalue = 99\nelem = 2", {}, true, {}},
         {"CHANGEANIM2 in the own states", "type = ChangeAnim2\nvalue = 20\nelem = 2", {}, true,
          {{"action", 20}, {"element", 2}}},
-    });
-}
-
-TEST_F(StateAnimControllers, StateLetterCases) {
-    RunCases({
+        // STATETYPESET
         {"STATETYPE", "type = StateTypeSet\nstatetype = C", {}, true, {{"stateType", 'C'}}},
         {"MOVETYPE and PHYSICS", "type = StateTypeSet\nmovetype = H\nphysics = N", {}, true,
          {{"moveType", 'H'}, {"physics", 'N'}}},
@@ -61,11 +54,7 @@ TEST_F(StateAnimControllers, StateLetterCases) {
          "type = StateTypeSet\nstatetype = L\n[State]\ntype = StateTypeSet\nstatetype = L", {}, true,
          {{"stateType", 'L'}, {"lieDownTimer", 60}, {"lieDownMarker", 1}}},
         {"no parameters", "type = StateTypeSet\npersistent = 1", {}, true, {}},
-    });
-}
-
-TEST_F(StateAnimControllers, FacingPriorityAndAssertCases) {
-    RunCases({
+        // TURN, SPRPRIORITY, ASSERTSPECIAL
         {"TURN", "type = Turn", {{"vel.x", 2}, {"getHit.xVel", -3}}, true,
          {{"facing", -1}, {"vel.x", -2}, {"getHit.xVel", 3}}},
         {"TURN twice restores all three", "type = Turn\n[State]\ntype = Turn", {{"vel.x", 2.5f}, {"getHit.xVel", -3}},
@@ -83,17 +72,20 @@ TEST_F(StateAnimControllers, FacingPriorityAndAssertCases) {
          {{"assertFlags", 0x7FFE}}, true, {{"assertFlags", scASSERT_NOKO}}},
         {"ASSERTSPECIAL FLAG2 and FLAG3", "type = AssertSpecial\nflag2 = unguardable\nflag3 = nodisplaylifebar", {},
          true, {{"assertFlags", scASSERT_UNGUARDABLE | scASSERT_NODISPLAYLIFEBAR}}},
-        {"ASSERTSPECIAL bits stay until a VALUE replaces them",
+        {"ASSERTSPECIAL bits add up until a VALUE replaces them",
          "type = AssertSpecial\nflag = timerfreeze\n[State]\ntype = AssertSpecial\nflag = nomusic", {}, true,
          {{"assertFlags", scASSERT_TIMERFREEZE | scASSERT_NOMUSIC}}},
+        // SETCOMMAND
+        {"SETCOMMAND", "type = SetCommand\nvalue = \"hold\"", {}, true, {{"commands", 1}}},
+        {"SETCOMMAND without VALUE", "type = SetCommand\npersistent = 1", {}, true, {{"commands", 1}}},
     });
 }
 
 TEST_F(StateAnimControllers, SetCommandAppendsTheNamedCommandOrARandomOne) {
-    RunCases({
-        {"SETCOMMAND", "type = SetCommand\nvalue = \"hold\"", {}, true, {{"commands", 1}}},
-        {"SETCOMMAND without VALUE", "type = SetCommand\npersistent = 1", {}, true, {{"commands", 1}}},
-    });
+    ASSERT_TRUE(Convert({
+        {"", "type = SetCommand\nvalue = \"hold\"", {}, true, {}},
+        {"", "type = SetCommand\npersistent = 1", {}, true, {}},
+    }));
     Character& named = MakeCharacter(kFirstCaseState);
     EXPECT_TRUE(Run(named, kFirstCaseState));
     EXPECT_TRUE(named.IsCommandActive("hold"));

@@ -14,4 +14,6 @@ void RegisterStateControllers(StateControllerTable& table) {
     RegisterNullControllers(table);
     RegisterStateAnimControllers(table);
     RegisterMovementControllers(table);
+    RegisterLifePowerControllers(table);
+    RegisterVariableControllers(table);
 }

@@ -31,3 +31,5 @@ void InstallControllerRows(StateControllerTable& table, const ControllerRow (&ro
 void RegisterNullControllers(StateControllerTable& table);
 void RegisterStateAnimControllers(StateControllerTable& table);
 void RegisterMovementControllers(StateControllerTable& table);
+void RegisterLifePowerControllers(StateControllerTable& table);
+void RegisterVariableControllers(StateControllerTable& table);

@@ -101,6 +101,12 @@ public:
     // ---- Services for controllers and actors
     // Clears the character's hit definition (entering a state, DESTROYSELF).
     void DeactivateHitDef(Character& character);
+    // Push-apart of the players. PushPlayer keeps `player` on the screen and pushes every
+    // overlapping opponent out of it, true when it moved one; PushAllPlayers repeats it
+    // over the players until nothing moves. The match supplies them; this base moves
+    // nothing.
+    virtual bool PushPlayer(Character& /*player*/) { return false; }
+    virtual void PushAllPlayers() {}
     // The stage's z offset (0 without a stage).
     virtual float StageZOffset() const { return 0.0f; }
     // The values of the stage that the round set-up reads.

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-class SpriteEntry;
+struct SpriteEntry;
 
 // Frames the history keeps.
 inline constexpr int kAfterImageFrames = 64;

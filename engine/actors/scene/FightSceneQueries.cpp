@@ -8,11 +8,6 @@
 
 namespace {
 
-Character* AsCharacter(GameObject* object) {
-    const uint8_t kind = object->GetKind();
-    return kind == kKindPlayer || kind == kKindHelper ? dynamic_cast<Character*>(object) : nullptr;
-}
-
 // A live kind-1 object with an id of 0 or more: a match player, never the stage script.
 Character* AsSidePlayer(GameObject* object) {
     if (object->GetKind() != kKindPlayer) return nullptr;

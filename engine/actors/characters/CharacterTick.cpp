@@ -180,11 +180,13 @@ void Character::RunCurrentState(bool changed, bool first, bool applyOnEnter) {
             if (first) first = false;
             else ++stateTime;
         }
+        if (!context.stateChanged) break;
         if (pass >= kStateLoopPasses) {
+            // Reported only when the last pass changed the state again: a run that
+            // settles on its last allowed pass was no endless loop.
             PrintStateLoop(stateNo);
             break;
         }
-        if (!context.stateChanged) break;
     }
 }
 

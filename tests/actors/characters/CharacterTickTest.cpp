@@ -65,6 +65,7 @@ struct Mark {
     int32_t time;
 };
 std::vector<Mark>* gMarks = nullptr;
+int gChangesLeft = -1;  // state changes the recording CHANGESTATE still makes; -1 any
 
 int RecordVarSet(ScriptContext& c) {
     const ControllerParams p(c);
@@ -74,6 +75,8 @@ int RecordVarSet(ScriptContext& c) {
 
 // As the engine's CHANGESTATE: the pending state and the state-changed flag.
 int RecordChangeState(ScriptContext& c) {
+    if (gChangesLeft == 0) return 1;
+    if (gChangesLeft > 0) --gChangesLeft;
     c.self->nextStateNo = ControllerParams(c).Int(scPARAM_VALUE, 0, 0);
     c.stateChanged = 1;
     return 1;
@@ -90,6 +93,7 @@ protected:
     void TearDown() override {
         scene_.Finish();
         gMarks = nullptr;
+        gChangesLeft = -1;
     }
 
     // A match player running `converted`, already in state `state`.
@@ -240,6 +244,24 @@ TEST_F(CharacterTickTest, EndlessStateChangesStopAtThePassBoundOncePerTick) {
     c->Update(0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), message + "201\n") << "the next tick goes on from 201";
     EXPECT_EQ(marks_.size(), kStateLoopPasses + 2u);
+}
+
+TEST_F(CharacterTickTest, ARunThatSettlesOnItsLastPassIsNoLoop) {
+    auto own = Convert(MarkState(200, 200) + ChangeTo(200, 201) + MarkState(201, 201) + ChangeTo(201, 200));
+    Character* c = Player(*own, 200);
+    gChangesLeft = kStateLoopPasses;  // the last allowed pass changes nothing
+    testing::internal::CaptureStdout();
+    c->Update(0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(marks_.size(), kStateLoopPasses + 1u);
+    EXPECT_EQ(c->stateNo, 200);
+
+    marks_.clear();
+    gChangesLeft = kStateLoopPasses + 1;
+    testing::internal::CaptureStdout();
+    c->Update(0);
+    EXPECT_NE(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(marks_.size(), kStateLoopPasses + 1u);
 }
 
 TEST_F(CharacterTickTest, SuperPauseLetsACharacterActForItsMoveTime) {

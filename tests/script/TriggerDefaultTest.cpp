@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 namespace {
 
 struct DefaultRow {
@@ -137,4 +140,60 @@ TEST(TriggerDefaults, RedirectedByIdToNobody) {
 
 TEST(TriggerDefaults, OutsideAMatch) {
     CheckDefaults("", false);
+}
+
+namespace {
+
+// Operand values of every kind, the extremes of each included.
+std::vector<Words> OperandPool() {
+    return {NoneV(), Omit(), Int(INT32_MIN), Int(-1), Int(0), Int(1), Int(128), Int(INT32_MAX),
+            Flt(std::nanf("")), Flt(-1e30f), Str(0)};
+}
+
+}  // namespace
+
+// Every trigger opcode of these groups with any 0 to 2 operands, any inline word (or
+// none) and with or without a pending redirection never crashes: the block fails or
+// leaves one value on the stack.
+TEST(TriggerDefaults, AnyOperandsGiveOneValueOrFail) {
+    const uint16_t opcodes[] = {
+        scFUNC_ALIVE, scFUNC_COMMAND, scFUNC_COMMAND_NOTEQ, scFUNC_CONST, scFUNC_CTRL, scFUNC_FACING,
+        scFUNC_FVAR, scFUNC_ID, scFUNC_ISHELPER, scFUNC_ISHELPER_1OP, scFUNC_LIFE, scFUNC_LIFEMAX,
+        scFUNC_MOVETYPE, scFUNC_MOVETYPE_NOTEQ, scFUNC_NUMEXPLOD, scFUNC_NUMEXPLOD_1OP, scFUNC_NUMHELPER,
+        scFUNC_NUMHELPER_1OP, scFUNC_PALNO, scFUNC_POWER, scFUNC_POWERMAX, scFUNC_PREVSTATENO,
+        scFUNC_STATENO, scFUNC_STATETYPE, scFUNC_STATETYPE_NOTEQ, scFUNC_SYSFVAR, scFUNC_SYSVAR,
+        scFUNC_TIME, scFUNC_TIMEMOD, scFUNC_VAR, scFUNC_VEL_X, scFUNC_VEL_Y, scFUNC_VEL_Z,
+        scFUNC_PHYSICS, scFUNC_PHYSICS_NOTEQ, scFUNC_ASSERTSPECIAL, scFUNC_ISAI, scFUNC_PLAYINGSND,
+        scFUNC_ANIM, scFUNC_ANIMELEM, scFUNC_ANIMELEM_2OP, scFUNC_ANIMELEM_1OP, scFUNC_ANIMELEMNO,
+        scFUNC_ANIMELEMTIME, scFUNC_ANIMEXIST, scFUNC_SELFANIMEXIST, scFUNC_ANIMTIME, scFUNC_SPRITENO,
+        scFUNC_GROUPNO, scFUNC_BACKEDGEBODYDIST, scFUNC_BACKEDGEDIST, scFUNC_FRONTEDGEBODYDIST,
+        scFUNC_FRONTEDGEDIST, scFUNC_P2BODYDIST_X, scFUNC_P2BODYDIST_Y, scFUNC_P2BODYDIST_Z,
+        scFUNC_P2DIST_X, scFUNC_P2DIST_Y, scFUNC_P2DIST_Z, scFUNC_PARENTDIST_X, scFUNC_PARENTDIST_Y,
+        scFUNC_PARENTDIST_Z, scFUNC_ROOTDIST_X, scFUNC_ROOTDIST_Y, scFUNC_ROOTDIST_Z, scFUNC_POS_X,
+        scFUNC_POS_Y, scFUNC_POS_Z, scFUNC_SCREENPOS_X, scFUNC_SCREENPOS_Y, scFUNC_CAMERA_X,
+        scFUNC_CAMERA_Y, scFUNC_CAMERA_Z, scFUNC_RESOLUTIONSIZE_X, scFUNC_RESOLUTIONSIZE_Y,
+        scFUNC_RESOLUTIONSIZE_Z,
+    };
+    const std::vector<Words> pool = OperandPool();
+    std::vector<Words> operandLists = {{}};
+    for (const Words& a : pool) {
+        operandLists.push_back(a);
+        for (const Words& b : pool) operandLists.push_back(Code({a, b}));
+    }
+    const std::vector<Words> prefixes = {{}, {scFUNC_REDIR_ROOT}, Code({Int(7), {scFUNC_REDIR_HELPER_ID}})};
+    const std::vector<Words> suffixes = {{}, {scCMP_GTEQ}, {0xFFFF}};
+    TriggerMatch m;
+    TriggerMatch::Play(*m.p1, 10, 3);
+    m.p1->sysVars[1] = Value::MakeString("s");
+    m.p1->vars[2] = Value::MakeFloat(std::nanf(""));
+    for (const uint16_t opcode : opcodes) {
+        for (const Words& prefix : prefixes)
+            for (const Words& operands : operandLists)
+                for (const Words& suffix : suffixes) {
+                    CodeRunner runner;
+                    const BlockRun run = runner.Run(Code({prefix, operands, {opcode}, suffix}), m.p1);
+                    if (!run.ok) continue;
+                    ASSERT_LE(run.stack.size(), 4u) << "opcode " << opcode;
+                }
+    }
 }

@@ -1,6 +1,7 @@
 // The geometry triggers, compiled from trigger text and run on characters of a running
 // match. Widths: ground front 16 and back 12, air front 10 and back 8; the logical
 // screen is 320 pixels wide.
+#include "engine/platform/render/Video.h"
 #include "tests/script/TriggerTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -154,4 +155,24 @@ TEST(PositionTriggers, PositionsAndCamera) {
         {"resolutionsize z", IsInt(256)},
         {"helper(7), camera x + pos x", IsFloat(40.5), placed},  // pos x reads p1 itself
     });
+}
+
+// The edges follow the logical screen; RESOLUTIONSIZE stays 320 x 240 whatever it is.
+TEST(PositionTriggers, WideLogicalScreen) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    VideoSettings settings;
+    settings.width = 640;
+    settings.height = 480;
+    settings.stretch = false;
+    ASSERT_TRUE(InitVideo(settings));
+    ASSERT_EQ(GetScreenWidth(), 640);
+    RunTriggerRows({
+        {"resolutionsize x", IsInt(320)},
+        {"resolutionsize y", IsInt(240)},
+        {"frontedgedist", IsInt(304)},
+        {"backedgedist", IsInt(308)},
+        {"screenpos x", IsFloat(320.0)},
+    });
+    ShutdownVideo();
+    SDL_Quit();
 }

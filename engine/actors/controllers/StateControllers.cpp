@@ -12,4 +12,6 @@ void InstallControllerRows(StateControllerTable& table, const ControllerRow* row
 void RegisterStateControllers(StateControllerTable& table) {
     table = StateControllerTable{};
     RegisterNullControllers(table);
+    RegisterLifePowerControllers(table);
+    RegisterVariableControllers(table);
 }

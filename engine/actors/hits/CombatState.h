@@ -23,6 +23,9 @@ struct GetHitState {
     uint8_t guarded = 0;        // the last hit was guarded
     uint8_t bound = 0;          // held by a target bind; cleared when no bind holds
     int32_t fallEnvShakeTime = 0;  // ticks of the fall's screen shake
+    float fallEnvShakeFrequency = 0.0f;  // degrees per tick
+    int32_t fallEnvShakeAmplitude = 0;   // pixels
+    float fallEnvShakePhase = 0.0f;      // degrees
     int32_t fallCount = 0;      // falls of this combo (raised while in state 5100)
 };
 

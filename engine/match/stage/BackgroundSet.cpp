@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -79,6 +80,8 @@ void BackgroundSet::Clear() {
     clearEnabled = false;
     clearColor = 0;
     fromPeer = false;
+    spriteFilesRead = 0;
+    pendingSprites_.clear();
     mode_ = kModeKeys;
     section_.clear();
     currentDef_ = nullptr;
@@ -101,6 +104,7 @@ int BackgroundSet::Load(const std::string& filePath, const std::string& prefix,
     animations = givenAnimations;
     SetPrefix(prefix);
     TextParser::Load(filePath);
+    LoadPendingSprites();
     mode_ = kModeKeys;
     return flags != 0 ? Build() : 0;
 }
@@ -119,6 +123,7 @@ int BackgroundSet::LoadFromSource(const BgSource& source, const std::string& pre
         ReadSourceLines(source, section);
         next = section + 1;
     }
+    LoadPendingSprites();
     mode_ = kModeKeys;
     return flags != 0 ? Build() : 0;
 }
@@ -154,6 +159,7 @@ int BackgroundSet::LoadStageFromStreams(SDL_RWops* definitionStream, SDL_RWops* 
     }
     SetPrefix("BG");
     ReadLines(definitionStream);
+    LoadPendingSprites();
     mode_ = kModeKeys;
     return Build();
 }
@@ -182,6 +188,7 @@ int BackgroundSet::ParseLine(const std::string& line) {
 }
 
 void BackgroundSet::ParseSection(const std::string& name, const std::string& line) {
+    LoadPendingSprites();
     const bool readCtrls = (buildFlags & kBgReadControllers) != 0;
     if (bgtext::StartsWith(name, elementPrefix) || bgtext::StartsWith(name + " ", elementPrefix)) {
         section_ = Numbered("%s%03d", elementPrefix, elementSectionCount);
@@ -230,10 +237,10 @@ void BackgroundSet::ParseBeginAction(const std::string& name, const std::string&
 
 void BackgroundSet::ParseKeyLine(const std::string& key, Values values) {
     std::string storeKey = StoreKey(section_, key);
-    const bool spriteFile = (buildFlags & kBgLoadSprites) && bgtext::Equals(storeKey, defSection + "@spr");
-    const std::string name = spriteFile ? values[0] : std::string();
+    if ((buildFlags & kBgLoadSprites) && bgtext::Equals(storeKey, defSection + "@spr")) {
+        pendingSprites_.push_back(values[0]);
+    }
     StoreReplace(storeKey, std::move(values));
-    if (spriteFile) LoadSpriteFile(name);
 }
 
 void BackgroundSet::ParseCtrlDefLine(const std::string& key, const Values& values) {
@@ -271,16 +278,31 @@ void BackgroundSet::ParseCtrlLine(const std::string& key, const Values& values) 
     }
 }
 
-void BackgroundSet::LoadSpriteFile(const std::string& name) {
-    if (fromPeer && !IsSafePeerName(name)) return;
+// Loading each "spr" line as it comes would read the sprite file once per line. Lines
+// of one section replace each other with nothing read in between, so the outcome is that
+// of the last value that loads: the values are tried from the last back, each distinct
+// one once, until one loads.
+void BackgroundSet::LoadPendingSprites() {
+    std::unordered_set<std::string> tried;
+    for (auto it = pendingSprites_.rbegin(); it != pendingSprites_.rend(); ++it) {
+        if (tried.insert(*it).second && LoadSpriteFile(*it)) break;
+    }
+    pendingSprites_.clear();
+}
+
+bool BackgroundSet::LoadSpriteFile(const std::string& name) {
+    if (fromPeer && !IsSafePeerName(name)) return false;
     // A peer's names are looked up against the base directory only.
     const std::string reference = fromPeer ? BaseDirectory() : path;
     std::string found;
     if (!FindDataFile(found, reference, name) && !FindDataFile(found, reference, "stages/" + name)) {
-        return;
+        return false;
     }
     auto archive = std::make_unique<SpriteArchive>();
-    if (archive->Load(found, true) > 0) AdoptSprites(std::move(archive));
+    ++spriteFilesRead;
+    if (archive->Load(found, true) <= 0) return false;
+    AdoptSprites(std::move(archive));
+    return true;
 }
 
 void BackgroundSet::AdoptSprites(std::unique_ptr<SpriteArchive> archive) {

@@ -6,7 +6,8 @@
 // file, "<prefix>CtrlDef" and "<prefix>Ctrl" the background controllers, and
 // "[Begin Action n]" the animations of anim elements. Every other key line is kept as a
 // "section@key" value for the other readers of a stage (Info, Camera, PlayerInfo,
-// StageInfo, Shadow, Reflection, Music, Script).
+// StageInfo, Shadow, Reflection, Music, Script). The sprite file of a def section is
+// loaded when the section ends: the last of its "spr" values that loads.
 //
 // Files from a network peer: a stage read by LoadStageFromStreams looks its sprite file
 // and music up only by relative names without "..", inside the base directory.
@@ -118,6 +119,7 @@ public:
     bool darken = false;  // the continue or win screen shows
 
     bool fromPeer = false;             // read from streams a network peer sent
+    int spriteFilesRead = 0;           // sprite files loaded for "spr" values since Clear
     BackgroundMatch* match = nullptr;  // the running match of this stage; not owned
 
 private:
@@ -131,7 +133,8 @@ private:
     void ParseKeyLine(const std::string& key, Values values);
     void ParseCtrlDefLine(const std::string& key, const Values& values);
     void ParseCtrlLine(const std::string& key, const Values& values);
-    void LoadSpriteFile(const std::string& name);
+    bool LoadSpriteFile(const std::string& name);
+    void LoadPendingSprites();
     void AdoptSprites(std::unique_ptr<SpriteArchive> archive);
     void ApplyCtrl(const BgCtrl& ctrl);
     void UpdateElement(BgElement& element);
@@ -144,4 +147,7 @@ private:
     BgCtrlDef* currentDef_ = nullptr;
     BgCtrl* currentCtrl_ = nullptr;
     int ctrlTotal_ = 0;
+    // The "spr" values of the def section being read, in file order; loaded when the
+    // section ends.
+    std::vector<std::string> pendingSprites_;
 };

@@ -99,7 +99,7 @@ TEST_F(StateRun, BrokenTriggerLinesFailTheState) {
         {Block(kT1, Op(scFUNC_ADD))},   // underflow
         {Block(kT1)},                   // leaves no value
         {Block(kT1, {250})},            // no such opcode
-        {Block(kT1, {scFUNC_LIFE})},    // a handler not built yet fails like a missing one
+        {Block(kT1, {scFUNC_VAR})},     // a trigger that finds no operand
     };
     for (const auto& blocks : failing) {
         recording_ = Recording();

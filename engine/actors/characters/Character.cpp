@@ -43,8 +43,6 @@ int Character::ParseLine(const std::string& line) {
     return 0;
 }
 
-int Character::Update(int) { return 0; }
-
 int Character::PostFrame(int arg) {
     if (activeThisTick && hitPause != 0) --hitPause;
     return Actor::PostFrame(arg);

@@ -75,7 +75,16 @@ public:
     // it themselves); null when it cannot be made.
     std::unique_ptr<Character> MakeHelper();
 
+    // The tick: pause test, timers, widths, commands, bind, RunStates(1, 1, 3), counters
+    // and the drawing transform. Returns 0.
     int Update(int arg) override;
+    // Runs the states of one tick (or, from the hit code, a deferred part of one).
+    // `enabled` 0 only sets stateTime to -1 (the next run counts from 0). `flags`: bit 1
+    // runs -100 and -12, bit 2 runs -11 and the ground rule, bit 4 skips -3, -2, -1 and
+    // their pending-change steps. `applyOnEnter` 0 enters the first state of the run
+    // without its statedef settings. The current state is re-run while a controller
+    // changes the state, at most kStateLoopPasses passes after the first.
+    void RunStates(uint8_t enabled, uint8_t applyOnEnter, int flags);
     int PostFrame(int arg) override;
     void TickCounters() override;
     bool IsVisible() const override;
@@ -280,6 +289,17 @@ public:
     int32_t screenBoundTimer = 0;  // ticks
 
 private:
+    // RunStates parts: the special states before the current one, entering a state, the
+    // current state's passes and the ground rule after -11.
+    void RunSpecialStates(int flags, bool& changed);
+    bool ApplyPendingChange();
+    void EnterState(bool apply);
+    void RunCurrentState(bool changed, bool first, bool applyOnEnter);
+    void ApplyGroundRule();
+    // Update parts.
+    bool TestActive();
+    void CountDownSlots();
+
     std::string defSection_;  // section of the definition lines being read
     void LoadPalette(const std::string& defPath);
     void LoadScript(const std::string& defPath);
@@ -288,6 +308,17 @@ private:
     int32_t RootJugglePoints();
     void RunRoundStartState();
 };
+
+// Flags of Character::RunStates.
+enum RunStatesFlags : int {
+    kRunFirstSpecials = 1,  // -100 (not for helpers) and -12
+    kRunLastSpecials = 2,   // -11 and the ground rule
+    kSkipCommandStates = 4, // -3, -2, -1 and the pending changes between them
+};
+// Passes of the current state after the first before the loop is called endless.
+inline constexpr int kStateLoopPasses = 4096;
+// The system variable that says whether the character is bound to the screen.
+inline constexpr int kScreenBoundSysVar = 66;
 
 // The assert flag that hides a character.
 inline constexpr int32_t kAssertInvisible = 4;

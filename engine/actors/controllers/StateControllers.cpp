@@ -12,4 +12,8 @@ void InstallControllerRows(StateControllerTable& table, const ControllerRow* row
 void RegisterStateControllers(StateControllerTable& table) {
     table = StateControllerTable{};
     RegisterNullControllers(table);
+    RegisterStateAnimControllers(table);
+    RegisterMovementControllers(table);
+    RegisterLifePowerControllers(table);
+    RegisterVariableControllers(table);
 }

@@ -29,3 +29,7 @@ void InstallControllerRows(StateControllerTable& table, const ControllerRow (&ro
 
 // The groups, one per source file of handlers.
 void RegisterNullControllers(StateControllerTable& table);
+void RegisterStateAnimControllers(StateControllerTable& table);
+void RegisterMovementControllers(StateControllerTable& table);
+void RegisterLifePowerControllers(StateControllerTable& table);
+void RegisterVariableControllers(StateControllerTable& table);

@@ -41,6 +41,11 @@ void FightSceneCore::OnObjectAdded(GameObject& object) { index_.Add(&object); }
 
 void FightSceneCore::OnObjectDeleting(GameObject& object) { index_.Remove(&object); }
 
+void FightSceneCore::OnEventClearedObjects() {
+    DeletePendingObjects();
+    listClearedByEvent = true;
+}
+
 void FightSceneCore::ForgetAndDelete(std::unique_ptr<GameObject>& object) {
     index_.Remove(object.get());
     object.reset();
@@ -90,6 +95,12 @@ void FightSceneCore::DeleteAllMatchObjects() {
     // Last made first: helpers, projectiles and explods go before the roots they borrow from.
     for (auto it = taken.rbegin(); it != taken.rend(); ++it) ForgetAndDelete(*it);
     ClearPlayers();
+}
+
+void FightSceneCore::DeletePendingObjects() {
+    std::vector<std::unique_ptr<GameObject>> taken;
+    taken.swap(pending_);
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it) ForgetAndDelete(*it);
 }
 
 GameObject* FightSceneCore::Resolve(const ObjectHandle& handle) const {

@@ -20,6 +20,7 @@
 #include "engine/actors/scene/StageSettings.h"
 #include "engine/platform/system/ObjectHandle.h"
 #include "engine/platform/system/ObjectIndex.h"
+#include "engine/platform/system/GameObject.h"
 #include "engine/platform/system/Scene.h"
 
 #include <memory>
@@ -68,6 +69,15 @@ public:
     void DeleteDeadObjects();
     // Deletes every object of the object list and of the pending list.
     void DeleteAllMatchObjects();
+    // Deletes every pending object (when an event cleared the object list, nothing
+    // made during the tick may outlive the objects it belongs to).
+    void DeletePendingObjects();
+
+    // ---- Hits of one tick
+    // Tests the collision boxes of this tick's fighters and records the contacts.
+    void CollectHits();
+    // Applies the recorded reversals, then hits, then ends every used hit definition.
+    void ResolveHits();
     const std::vector<std::unique_ptr<GameObject>>& PendingObjects() const { return pending_; }
 
     // ---- Handles
@@ -91,15 +101,57 @@ public:
     // ---- Services for controllers and actors
     // Clears the character's hit definition (entering a state, DESTROYSELF).
     void DeactivateHitDef(Character& character);
+    // Push-apart of the players. PushPlayer keeps `player` on the screen and pushes every
+    // overlapping opponent out of it, true when it moved one; PushAllPlayers repeats it
+    // over the players until nothing moves. The match supplies them; this base moves
+    // nothing.
+    virtual bool PushPlayer(Character& /*player*/) { return false; }
+    virtual void PushAllPlayers() {}
     // The stage's z offset (0 without a stage).
     virtual float StageZOffset() const { return 0.0f; }
     // The values of the stage that the round set-up reads.
     const StageSettings& GetStageSettings() const { return stageSettings; }
 
-    // ---- Pauses (characters, projectiles and explods read these to decide whether
-    // they move this tick)
+    // ---- Pauses. A request waits for the next tick; the match then applies it.
+    // Type 2 stores a SUPERPAUSE request (owner: the requester's root), type 1 a PAUSE
+    // request; a later request of the same type in a tick replaces the earlier one;
+    // other types do nothing.
+    void RequestPause(Character* requester, int type, int time, bool bg);
+    // Makes the pause of `type` run: 2 superpause (owner: `owner`'s root) for `time`
+    // ticks, 1 pause for `time` ticks, anything else ends both. The background stands
+    // still while time is non-zero and bg is set.
+    void SetPause(Character* owner, int type, int time, bool bg);
+    bool IsBackgroundPaused() const { return backgroundPaused; }
+
+    // Characters, projectiles and explods read these to decide whether they move.
     PauseType pauseType = kPauseNone;
     ObjectHandle superPauseOwner;  // root character of the running superpause
+    int32_t pauseTicks = 0;
+    int32_t superPauseTicks = 0;
+    bool pauseBg = false;  // the background flag the running PAUSE started with
+    bool backgroundPaused = false;
+    // Waiting requests.
+    bool pausePending = false;
+    int32_t pauseRequestTime = 0;
+    bool pauseRequestBg = false;
+    bool superPausePending = false;
+    int32_t superPauseRequestTime = 0;
+    bool superPauseRequestBg = false;
+    ObjectHandle superPauseRequestOwner;
+
+    // ---- Explods and flags
+    // Kills every live explod (list and pending) of `owner` whose explod id equals `id`
+    // (any when -1); hit sparks are never touched. `kind` 4 is the only request kind.
+    void RemoveObjects(int kind, const Character& owner, int id);
+    // Gives those explods bind time `time`.
+    void ModifyExplodBindTime(const Character& owner, int id, int time);
+    // Kills every live explod of `owner` that is removed when its owner is hit.
+    void RemoveExplodsOnHit(const Character& owner);
+    // The AssertSpecial flags ORed over every live player and helper (list and pending).
+    uint32_t CombinedAssertFlags() const;
+    // The attacker's side counts `hits` more hits in its running combo.
+    virtual void AddCombo(Character& attacker, int hits);
+    int32_t comboCounts[2] = {0, 0};  // side 1, side 2
 
     // ---- Queries (the context is the character asking)
     int NumEnemy(const Character& context) const;
@@ -154,6 +206,10 @@ public:
 protected:
     void OnObjectAdded(GameObject& object) override;
     void OnObjectDeleting(GameObject& object) override;
+    // Deletes the pending objects too and notes the clearing for the rest of the tick.
+    void OnEventClearedObjects() override;
+
+    bool listClearedByEvent = false;  // set when an event cleared the list; the match resets it
 
     StageSettings stageSettings;  // filled by the match when it loads its stage
 
@@ -168,6 +224,14 @@ private:
     ObjectIndex index_;                                  // every object of both lists
     Handle<Character> players_[kMaxPlayers];
 };
+
+template <class F>
+void FightSceneCore::ForEachLive(F f) const {
+    for (const auto& object : objects)
+        if (!object->IsDead() && f(object.get())) return;
+    for (const auto& object : pending_)
+        if (!object->IsDead() && f(object.get())) return;
+}
 
 // The running match, or null outside one.
 FightSceneCore* GetFightScene();

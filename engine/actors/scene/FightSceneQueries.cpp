@@ -46,14 +46,6 @@ bool ExplodMatches(const Explod& e, const Character& owner, int id) {
 
 }  // namespace
 
-template <class F>
-void FightSceneCore::ForEachLive(F f) const {
-    for (const auto& object : objects)
-        if (!object->IsDead() && f(object.get())) return;
-    for (const auto& object : pending_)
-        if (!object->IsDead() && f(object.get())) return;
-}
-
 void FightSceneCore::CollectEnemyPlayers(const Character& context, std::vector<Character*>& out) const {
     ForEachLive([&](GameObject* o) {
         Character* c = AsSidePlayer(o);

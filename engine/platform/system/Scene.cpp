@@ -43,6 +43,7 @@ int Scene::Update(int arg) {
     }
     if (event == 0) return 0;
     DeleteAllObjects();
+    OnEventClearedObjects();
     return OnEvent(event);
 }
 

@@ -98,14 +98,16 @@ TEST_F(CharacterServicesTest, BindFollowsALiveTargetAndReleasesAGoneOne) {
     EXPECT_EQ(bound->combat.getHit.bound, 1);
 
     target->Kill();
-    bound->ApplyBind();
+    bound->Update(0);  // released on its next update
     EXPECT_TRUE(bound->bindTarget.IsEmpty());
     EXPECT_EQ(bound->combat.getHit.bound, 0);
     EXPECT_FLOAT_EQ(bound->pos.x, 30.0f);
 
+    EXPECT_EQ(bound->bindTime, 2) << "the update still counts the time down";
+
     // A null target keeps the old time; without a target the time goes too.
     bound->SetBind(nullptr, 9, offset, 1);
-    EXPECT_EQ(bound->bindTime, 3);
+    EXPECT_EQ(bound->bindTime, 2);
     bound->ApplyBind();
     EXPECT_EQ(bound->bindTime, 0);
 }

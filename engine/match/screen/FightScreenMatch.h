@@ -1,7 +1,9 @@
 // FightScreenMatch.h -- what the fight-screen elements read of the running match.
 //
 // The fight scene implements this and hands it to every element it creates; the scene
-// owns the elements, so it outlives them. The elements keep no pointer to a character
+// owns the elements, so it outlives them. A scene derived from FightSceneCore overrides
+// CollectSidePlayers and CombinedAssertFlags by calling the core's functions of the
+// same names. The elements keep no pointer to a character
 // from one tick to the next: they collect the side players anew whenever they read them.
 #pragma once
 
@@ -33,6 +35,6 @@ public:
     // The round time left in ticks; below 0 the time is infinite.
     virtual int RoundTimer() const = 0;
     // The OR of the AssertSpecial flag words of every live player and helper (kinds 1
-    // and 2) in both lists (what FightScene::CombinedAssertFlags gives).
+    // and 2) in both lists (what FightSceneCore::CombinedAssertFlags gives).
     virtual uint32_t CombinedAssertFlags() const = 0;
 };

@@ -99,8 +99,8 @@ int SctrlTargetLifeAdd(ScriptContext& context) {
     ForEachValue(params, scPARAM_VALUE, [&](const ::Value& v) {
         for (Character* target : targets) {
             int32_t amount = v.ToInt();
-            if (!absolute)
-                amount = SaturatingTrunc(static_cast<float>(amount) * target->GetConstFloat(scCONST_DATA_FALL_DEFENCE_MUL));
+            const float defence = target->GetConstFloat(scCONST_DATA_FALL_DEFENCE_MUL);
+            if (!absolute) amount = SaturatingTrunc(static_cast<float>(amount) * defence);
             const int64_t life = std::max<int64_t>(static_cast<int64_t>(target->life) + amount, lowest);
             target->life = static_cast<int32_t>(std::min<int64_t>(life, target->lifeMax));
         }

@@ -5,15 +5,26 @@
 //   the last attacker): it is resolved through the running match and never touches an
 //   object that is gone.
 // - `hitDef` is this actor's attack (HitDef.h). Its hits are credited to `hitOwner`: the
-//   character itself after HITDEF, the creator's root for a projectile. `boxSource` is
-//   empty for a character's own attack and names the projectile whose collision boxes
-//   and position a projectile's attack uses.
-// - `firstHit` is set by HITDEF (and PROJECTILE) and cleared when the first hit of that
-//   activation is counted into the hit owner's hitCount.
-// - The target operations are what the hit pipeline and the target controllers use:
-//   AddTarget on every hit or guard, PruneTargets at every hit collection,
-//   GetTargetJuggle and SpendTargetJuggle for the juggle points, ClearTargets for
-//   TARGETDROP and the actor's end.
+//   character itself after HITDEF or REVERSALDEF, the creator's root for a projectile.
+//   `boxSource` is empty for a character's own attack and names the projectile whose
+//   collision boxes and position a projectile's attack uses.
+// - `firstHit` is set by HITDEF and cleared when the first hit of that activation is
+//   counted into the hit owner's hitCount.
+// How the hit pipeline reaches the rest:
+// - collecting hits: PruneTargets on every fighter; an actor attacks while in move type
+//   A with `hitDef.present` or `reversalActive`; `hitDef.used` marks a definition that
+//   hit or reversed in the tick, and resolution then clears `present`;
+// - the hit test: PassesOpeningTests, PassesTradePriority and PassesJuggle
+//   (HitEligibility.h) and HitBySlotsAllow on the defender's `hitBy` (HitSlots.h);
+// - applying a hit: AddTarget on the hit owner's state, GetTargetJuggle and
+//   SpendTargetJuggle for juggle points, FindHitOverride on the defender's
+//   `hitOverrides` (a slot only ever holds a state number a script gave), and the
+//   GetHitState fields below;
+// - reversals: Character::CanBeReversedBy, which matches the reverser's `reversal`
+//   against the attacking character's state type and `hitDef.attribute`;
+// - projectiles: ReadHitDefParams with HitDefSettingFor the creating character, then
+//   MarkPresent, `hitOwner` the creator's root and `boxSource` the projectile;
+//   ProjectileContactLog.h records their contacts.
 #pragma once
 
 #include "engine/actors/hits/HitDef.h"

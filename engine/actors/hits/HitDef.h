@@ -2,7 +2,8 @@
 //
 // Rules of use:
 // - HITDEF and PROJECTILE fill the record with ReadHitDefParams, one table of parameters
-//   and defaults (HitDefParams.cpp); nothing else writes the fields the table reads.
+//   and defaults (HitDefParams.cpp); besides it only ATTACKDIST and CombatState::Reset
+//   write a field the table reads (the guard distance).
 //   A default that names another field takes that field's value after its own parameter
 //   was read, so fields are read in the table's (this struct's) order.
 // - `present` says the definition may hit; `used` is set by hit resolution for a

@@ -422,8 +422,8 @@ TEST(HitDefTable, RowsCoverTheHitDefParametersBothControllersAccept) {
     for (size_t i = 0; i < count; ++i) {
         EXPECT_NE(FindParamRule(scCTRL_HITDEF, rows[i].param), nullptr) << RowName(rows[i]);
         EXPECT_NE(FindParamRule(scCTRL_PROJECTILE, rows[i].param), nullptr) << RowName(rows[i]);
-        EXPECT_TRUE((rows[i].intField != nullptr) + (rows[i].floatField != nullptr) + (rows[i].byteField != nullptr) == 1)
-            << RowName(rows[i]);
+        const int accessors = (rows[i].intField != nullptr) + (rows[i].floatField != nullptr) + (rows[i].byteField != nullptr);
+        EXPECT_EQ(accessors, 1) << RowName(rows[i]);
         used.insert(rows[i].param);
     }
     const ControllerRuleRow* hitDef = FindControllerRules(scCTRL_HITDEF);

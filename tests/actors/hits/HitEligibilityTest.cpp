@@ -32,6 +32,11 @@ public:
     int hittable = 1;
 };
 
+void OnlyWord(ReversalDef& reversal, int32_t word) {
+    reversal.attributes[0] = word;
+    reversal.attributes[1] = -1;
+}
+
 // A reverser on team 1 whose reversal takes any attack, and an attacker on team 2
 // standing with a present standing normal attack.
 class ReversalTest : public ::testing::Test {
@@ -103,16 +108,14 @@ TEST_F(ReversalTest, EachTestRefusesAtItsTurn) {
              r.assertFlags = scASSERT_NOJUGGLECHECK;
          },
          1},
-        {"letters without the attacker's state type", [](Character& r, Character&) { r.combat.reversal.stateLetters = 6; },
-         0},
+        {"letters without the attacker's state type",
+         [](Character& r, Character&) { r.combat.reversal.stateLetters = 6; }, 0},
         {"letters with the attacker's state type",
          [](Character& r, Character& a) { r.combat.reversal.stateLetters = 6; a.stateType = 'C'; }, 1},
-        {"a lying attacker and letters", [](Character& r, Character& a) { r.combat.reversal.stateLetters = 7; a.stateType = 'L'; },
-         0},
-        {"words that miss the attack",
-         [](Character& r, Character&) { r.combat.reversal.attributes[0] = 0x12; r.combat.reversal.attributes[1] = -1; }, 0},
-        {"any class of the attack's type",
-         [](Character& r, Character&) { r.combat.reversal.attributes[0] = 0x18; r.combat.reversal.attributes[1] = -1; }, 1},
+        {"a lying attacker and letters",
+         [](Character& r, Character& a) { r.combat.reversal.stateLetters = 7; a.stateType = 'L'; }, 0},
+        {"words that miss the attack", [](Character& r, Character&) { OnlyWord(r.combat.reversal, 0x12); }, 0},
+        {"any class of the attack's type", [](Character& r, Character&) { OnlyWord(r.combat.reversal, 0x18); }, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -25,7 +25,8 @@ TEST(HitAttributes, AWordMatchesExactlyOrAsAnyClassOfTheSameType) {
         {kNA, kNA, true}, {0x18, kNA, true}, {0x18, kHA, true}, {kSA, kNA, false},
         {0x18, kNT, false}, {0x28, 0x24, true}, {0x48, kSP, true}, {kNA, 0x18, false},
     };
-    for (const Row& r : rows) EXPECT_EQ(AttributeWordMatches(r.word, r.attribute), r.match) << r.word << " " << r.attribute;
+    for (const Row& r : rows)
+        EXPECT_EQ(AttributeWordMatches(r.word, r.attribute), r.match) << r.word << " " << r.attribute;
 }
 
 TEST(HitAttributes, ListsHoldAtMostThirtyOneWords) {

@@ -16,4 +16,6 @@ void RegisterStateControllers(StateControllerTable& table) {
     RegisterMovementControllers(table);
     RegisterLifePowerControllers(table);
     RegisterVariableControllers(table);
+    RegisterHitControllers(table);
+    RegisterTargetControllers(table);
 }

@@ -33,3 +33,5 @@ void RegisterStateAnimControllers(StateControllerTable& table);
 void RegisterMovementControllers(StateControllerTable& table);
 void RegisterLifePowerControllers(StateControllerTable& table);
 void RegisterVariableControllers(StateControllerTable& table);
+void RegisterHitControllers(StateControllerTable& table);
+void RegisterTargetControllers(StateControllerTable& table);

@@ -143,4 +143,4 @@ void FightSceneCore::ClearPlayers() {
     for (Handle<Character>& player : players_) player = Handle<Character>();
 }
 
-void FightSceneCore::DeactivateHitDef(Character& character) { character.combat.hitDefActive = 0; }
+void FightSceneCore::DeactivateHitDef(Character& character) { character.combat.hitDef.present = 0; }

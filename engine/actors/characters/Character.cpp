@@ -64,10 +64,7 @@ bool Character::CanDrawShadow() const { return castsShadow != 0; }
 // Reflections need the stage's reflection intensity, which no match provides yet.
 bool Character::CanDrawReflection() const { return false; }
 
-// The hit hooks act once hit definitions exist; until then no hit lands.
-int Character::CanBeHitBy(CombatState*, int) { return 0; }
-int Character::NotifyHitLanded(CombatState*, int) { return 1; }
-int Character::ApplyHit(CombatState*, int) { return 0; }
+// CanBeHitBy, NotifyHitLanded and ApplyHit are the hit code's (engine/actors/hits).
 int Character::NotifyReversalLanded(CombatState* other, int mutual) { return IgnoreHitEvent(other, mutual); }
 int Character::ApplyReversal(CombatState* other, int mutual) { return IgnoreHitEvent(other, mutual); }
 

@@ -94,6 +94,8 @@ public:
     int NotifyHitLanded(CombatState* defender, int mutual) override;
     int ApplyHit(CombatState* attacker, int mutual) override;
     int CanBeReversedBy(CombatState* reverser, int mutual) override;
+    // The attack `def` lands as a clean hit (true) rather than being guarded.
+    bool IsHitUnguarded(const HitDef& def) const;
     int NotifyReversalLanded(CombatState* other, int mutual) override;
     int ApplyReversal(CombatState* other, int mutual) override;
     bool IsFrozen() const override;

@@ -2,6 +2,7 @@
 #include "engine/actors/scene/FightSceneCore.h"
 
 #include "engine/actors/characters/Character.h"
+#include "engine/actors/hits/ProjectileContactLog.h"
 #include "engine/platform/system/GameObject.h"
 
 #include <utility>
@@ -31,11 +32,18 @@ FightSceneCore::~FightSceneCore() {
     StopBeingCurrent();
 }
 
-void FightSceneCore::MakeCurrent() { runningMatch = this; }
+void FightSceneCore::MakeCurrent() {
+    runningMatch = this;
+    ClearProjectileContacts();
+}
 
 void FightSceneCore::StopBeingCurrent() {
-    if (runningMatch == this) runningMatch = nullptr;
+    if (runningMatch != this) return;
+    ClearProjectileContacts();
+    runningMatch = nullptr;
 }
+
+void FightSceneCore::ClearProjectileContacts() { GetProjectileContactLog().Clear(); }
 
 void FightSceneCore::OnObjectAdded(GameObject& object) { index_.Add(&object); }
 

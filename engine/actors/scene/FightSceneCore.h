@@ -17,6 +17,7 @@
 // services marked virtual.
 #pragma once
 
+#include "engine/actors/hits/HitPair.h"
 #include "engine/actors/scene/StageSettings.h"
 #include "engine/platform/system/ObjectHandle.h"
 #include "engine/platform/system/ObjectIndex.h"
@@ -30,6 +31,7 @@ class Actor;
 class Character;
 class Explod;
 class GameObject;
+class SoundArchive;
 
 // Entries of the player table.
 inline constexpr int kMaxPlayers = 16;
@@ -38,6 +40,8 @@ inline constexpr int kMaxPlayers = 16;
 inline constexpr int kMaxMergeRounds = 32;
 // Explod id of hit sparks, which no explod query sees.
 inline constexpr int kHitSparkExplodId = -1533;
+// Passes of PushAllPlayers at most.
+inline constexpr int kMaxPushPasses = 32;
 
 // What kind of pause runs in the match.
 enum PauseType : int32_t {
@@ -78,6 +82,11 @@ public:
     void CollectHits();
     // Applies the recorded reversals, then hits, then ends every used hit definition.
     void ResolveHits();
+    // The contacts the last CollectHits recorded; empty again after ResolveHits.
+    const std::vector<HitPair>& HitPairs() const { return hitTick_.pairs; }
+    // Empties the projectile contact log. The match calls it at round start; MakeCurrent
+    // and StopBeingCurrent call it for the scene's start and end.
+    void ClearProjectileContacts();
     const std::vector<std::unique_ptr<GameObject>>& PendingObjects() const { return pending_; }
 
     // ---- Handles
@@ -101,12 +110,15 @@ public:
     // ---- Services for controllers and actors
     // Clears the character's hit definition (entering a state, DESTROYSELF).
     void DeactivateHitDef(Character& character);
-    // Push-apart of the players. PushPlayer keeps `player` on the screen and pushes every
-    // overlapping opponent out of it, true when it moved one; PushAllPlayers repeats it
-    // over the players until nothing moves. The match supplies them; this base moves
-    // nothing.
-    virtual bool PushPlayer(Character& /*player*/) { return false; }
-    virtual void PushAllPlayers() {}
+    // Push-apart of the players (PushApart.cpp). PushPlayer keeps `player` on the screen
+    // (unless it is a helper or its screen bound is off for the tick) and pushes every
+    // overlapping opponent player or helper out of it by the whole overlap; true when it
+    // moved one. Nothing for a player knocked out on the ground. PushAllPlayers repeats it
+    // over the live players, at most kMaxPushPasses passes, until a pass moves nothing.
+    virtual bool PushPlayer(Character& player);
+    virtual void PushAllPlayers();
+    // The fight screen's common sounds, or null (the match supplies them).
+    virtual const SoundArchive* GetCommonSounds() const { return nullptr; }
     // The stage's z offset (0 without a stage).
     virtual float StageZOffset() const { return 0.0f; }
     // The values of the stage that the round set-up reads.
@@ -219,10 +231,15 @@ private:
     template <class F>
     void ForEachLive(F f) const;
     void ForgetAndDelete(std::unique_ptr<GameObject>& object);
+    // Hit resolution steps (HitResolution.cpp).
+    void CollectContactsOf(int32_t attacker);
+    bool ResolveReversal(Actor& receiver, Actor& attacker, bool mutual);
+    void ResolveHit(Actor& receiver, Actor& attacker, bool mutual);
 
     std::vector<std::unique_ptr<GameObject>> pending_;  // owned until merged
     ObjectIndex index_;                                  // every object of both lists
     Handle<Character> players_[kMaxPlayers];
+    HitTickState hitTick_;  // the fighters and contacts of the tick's hit pipeline
 };
 
 template <class F>

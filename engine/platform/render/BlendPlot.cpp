@@ -6,10 +6,15 @@
 // clamps each channel to 0..255 and packs it again.
 #include "engine/platform/render/BlendPlot.h"
 
+#include "engine/platform/render/RendererSpriteCache.h"
 #include "engine/platform/render/Renderer_local.h"
 
 #include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -146,13 +151,134 @@ __attribute__((noinline)) void PlotSpanGeneral(uint16_t* dst, int count, int32_t
     }
 }
 
-// The span entry: an unscaled, untinted copy that stays inside the source row (the most
-// common span of all) goes straight to CopyRun; everything else to the general form.
+// out[k] = in[n - 1 - k]. With SSE2, eight pixels at a time turned inside one register,
+// the last eight overlapping the ones before (they write the same values); otherwise,
+// or for fewer than eight, four at a time inside one 64-bit word.
+#if defined(__SSE2__)
+inline void Reverse8(uint16_t* out, const uint16_t* in) {
+    __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    w = _mm_shuffle_epi32(w, _MM_SHUFFLE(1, 0, 3, 2));
+    w = _mm_shufflelo_epi16(w, _MM_SHUFFLE(0, 1, 2, 3));
+    w = _mm_shufflehi_epi16(w, _MM_SHUFFLE(0, 1, 2, 3));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), w);
+}
+#endif
+
+inline void ReverseCopy(uint16_t* __restrict out, const uint16_t* __restrict in, int n) {
+    int k = 0;
+#if defined(__SSE2__)
+    if (n >= 8) {
+        for (; k + 8 <= n; k += 8) Reverse8(out + k, in + n - 8 - k);
+        if (k < n) Reverse8(out + n - 8, in);
+        return;
+    }
+#endif
+    for (; k + 4 <= n; k += 4) {
+        uint64_t w;
+        std::memcpy(&w, in + n - 4 - k, sizeof w);
+        w = (w >> 32) | (w << 32);
+        w = ((w >> 16) & 0x0000FFFF0000FFFFULL) | ((w & 0x0000FFFF0000FFFFULL) << 16);
+        std::memcpy(out + k, &w, sizeof w);
+    }
+    for (; k < n; ++k) out[k] = in[n - 1 - k];
+}
+
+// Target pixels [i0, i1) of a span, all reading `column` (the span's ends clamped into
+// the row).
+template <bool Masked>
+void CopyEdge(uint16_t* dst, int i0, int i1, int column, const uint8_t* indices, const uint16_t* colours) {
+    if (Masked && indices[column] == 0) return;
+    for (int i = i0; i < i1; ++i) dst[i] = colours[column];
+}
+
+// Where the pixels of an unscaled span read, pixel i reading column first + i * step
+// (step 1 or -1) clamped into 0 .. maxU: pixels [inBegin, inEnd) read the columns
+// [c0, c1) inside the row, those before read `beforeColumn`, those after `afterColumn`.
+// The same for every row of a rectangle, so it is placed once.
+struct CachedSpan {
+    int count, first, step;
+    int inBegin, inEnd;
+    int c0, c1;
+    int beforeColumn, afterColumn;
+};
+
+CachedSpan PlaceSpan(int count, int first, int step, int maxU) {
+    CachedSpan sp;
+    sp.count = count;
+    sp.first = first;
+    sp.step = step;
+    const long long lo = step > 0 ? -static_cast<long long>(first) : static_cast<long long>(first) - maxU;
+    const long long hi = step > 0 ? static_cast<long long>(maxU) - first + 1 : static_cast<long long>(first) + 1;
+    sp.inBegin = static_cast<int>(std::clamp<long long>(lo, 0, count));
+    sp.inEnd = static_cast<int>(std::clamp<long long>(hi, sp.inBegin, count));
+    sp.c0 = step > 0 ? first + sp.inBegin : first - sp.inEnd + 1;
+    sp.c1 = step > 0 ? first + sp.inEnd : first - sp.inBegin + 1;
+    sp.beforeColumn = step > 0 ? 0 : maxU;
+    sp.afterColumn = step > 0 ? maxU : 0;
+    return sp;
+}
+
+// The first run of a row that ends after column c0 (rows of a character hold a few runs;
+// a row of many is searched by halves).
+inline const SpriteRun* FirstRunAfter(const SpriteRun* run, const SpriteRun* end, int c0) {
+    if (end - run > 8) return std::partition_point(run, end, [c0](const SpriteRun& r) { return r.end <= c0; });
+    while (run != end && run->end <= c0) ++run;
+    return run;
+}
+
+// Columns [c0, c1) of the span to the target; masked, only the opaque runs.
+template <bool Masked>
+void CopyColumns(uint16_t* dst, const CachedSpan& sp, const uint16_t* colours, const SpriteDrawCache& cache,
+                 int row) {
+    const int first = sp.first, c0 = sp.c0, c1 = sp.c1;
+    if (!Masked) {
+        if (sp.step > 0) std::memcpy(dst + (c0 - first), colours + c0, sizeof(uint16_t) * (c1 - c0));
+        else ReverseCopy(dst + (first - c1 + 1), colours + c0, c1 - c0);
+        return;
+    }
+    const SpriteRun* end = cache.RunsEnd(row);
+    for (const SpriteRun* run = FirstRunAfter(cache.RunsBegin(row), end, c0); run != end && run->begin < c1; ++run) {
+        const int a = std::max(run->begin, c0), b = std::min(run->end, c1);
+        if (sp.step > 0) std::memcpy(dst + (a - first), colours + a, sizeof(uint16_t) * (b - a));
+        else ReverseCopy(dst + (first - b + 1), colours + a, b - a);
+    }
+}
+
+// The unscaled (or mirrored) untinted Copy of one span from source row `row` through the
+// source's draw cache: what the general form writes for the same source pixels.
+template <bool Masked>
+void CopyCachedRow(uint16_t* dst, const CachedSpan& sp, int row, SpriteDrawCache& cache, const SpanSource& s) {
+    const uint16_t* colours = cache.Row(row);
+    if (sp.inBegin > 0 || sp.inEnd < sp.count) {
+        const uint8_t* indices = s.pixels + row * s.pitch;
+        CopyEdge<Masked>(dst, 0, sp.inBegin, sp.beforeColumn, indices, colours);
+        CopyEdge<Masked>(dst, sp.inEnd, sp.count, sp.afterColumn, indices, colours);
+    }
+    if (sp.c0 < sp.c1) CopyColumns<Masked>(dst, sp, colours, cache, row);
+}
+
+template <bool Masked>
+void CopyCachedRect(uint8_t* at, int pitch, int rows, const CachedSpan& sp, int row, int stepV,
+                    const SpanSource& s) {
+    SpriteDrawCache& cache = *s.cache;
+    for (int k = 0; k < rows; ++k, row += stepV, at += pitch)
+        CopyCachedRow<Masked>(reinterpret_cast<uint16_t*>(at), sp, ClampTo(row, s.maxV), cache, s);
+}
+
+// The span entry. The untinted Copy of an unscaled row (mirrored or not) goes through the
+// source's draw cache when it has one; without one, a row that stays inside the source
+// goes straight to CopyRun. Everything else takes the general form.
 template <int Mode, bool Masked, bool Tint>
 void PlotSpan(uint16_t* dst, int count, int32_t u, int32_t du, int32_t v, int32_t dv, const SpanSource& s) {
-    if (Mode == kBlendCopy && !Tint && du == 65536 && dv == 0 && s.pixels && u >= 0 && v >= 0) {
+    if (Mode == kBlendCopy && !Tint && dv == 0 && s.pixels) {
+        SpriteDrawCache* cache = s.cache;
+        if (cache && (du == 65536 || du == -65536) && (!Masked || cache->HasRuns())) {
+            const CachedSpan sp = PlaceSpan(count, u >> 16, du > 0 ? 1 : -1, s.maxU);
+            CopyCachedRow<Masked>(dst, sp, ClampTo(v >> 16, s.maxV), *cache, s);
+            return;
+        }
         const int first = u >> 16, row = v >> 16;
-        if (row <= s.maxV && first + count - 1 <= s.maxU) {
+        if (du == 65536 && u >= 0 && v >= 0 && row <= s.maxV && first + count - 1 <= s.maxU) {
             CopyRun<Masked>(dst, s.pixels + row * s.pitch + first, count, Renderer().paletteCache);
             return;
         }
@@ -205,13 +331,31 @@ SpanFunction GetActiveSpan() {
     return Renderer().tintInForce ? e.tintedSpan : e.span;
 }
 
+bool CanCopyCachedRows(const SpanSource& source) {
+    return source.cache && source.pixels && (!Renderer().state.maskEnabled || source.cache->HasRuns());
+}
+
+void CopyCachedRows(uint16_t* dst, int pitch, int rows, int count, int first, int stepU, int firstRow, int stepV,
+                    const SpanSource& source) {
+    const CachedSpan sp = PlaceSpan(count, first, stepU, source.maxU);
+    uint8_t* at = reinterpret_cast<uint8_t*>(dst);
+    if (Renderer().state.maskEnabled) CopyCachedRect<true>(at, pitch, rows, sp, firstRow, stepV, source);
+    else CopyCachedRect<false>(at, pitch, rows, sp, firstRow, stepV, source);
+}
+
 SpanSource CurrentSpanSource() {
     SpanSource s;
-    const SDL_Surface* src = Renderer().source;
+    RendererGlobals& g = Renderer();
+    const SDL_Surface* src = g.source;
     if (!src || !src->pixels) return s;
     s.pixels = static_cast<const uint8_t*>(src->pixels);
     s.pitch = src->pitch;
     s.maxU = src->w - 1;
     s.maxV = src->h - 1;
+    const bool copy = ActivePlotEntry() % kBlendModeCount == kBlendCopy && !g.tintInForce;
+    if (copy && g.sourceCache && g.sourceCache->IsFor(src)) {
+        g.sourceCache->UsePalette(g.paletteCache, g.paletteSerial);
+        s.cache = g.sourceCache;
+    }
     return s;
 }

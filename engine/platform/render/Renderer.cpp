@@ -46,6 +46,7 @@ void FillPaletteCache(SDL_Surface* surface) {
         g.paletteCache[i] = static_cast<uint16_t>(SDL_MapRGB(g.target->format, c.r, c.g, c.b));
     }
     g.cacheVersion = paletteVersion;
+    ++g.paletteSerial;
 }
 
 bool IsPaletteSurface(const SDL_Surface* surface) {
@@ -68,8 +69,10 @@ void SetTargetSurface(SDL_Surface* surface) {
 
 void ResetRenderer() {
     SDL_Surface* target = globals.target;
+    const uint32_t serial = globals.paletteSerial;
     globals = RendererGlobals{};
     globals.target = target;
+    globals.paletteSerial = serial + 1;  // the cache is all 0 now: a fill like any other
     const int w = target ? target->w : 0;
     const int h = target ? target->h : 0;
     SetClipRect(0, 0, w, h);
@@ -144,17 +147,21 @@ void RestoreRenderState(const RenderState& state) {
     UpdateWeights();
 }
 
-void SetSourceSprite(SDL_Surface* surface) {
+void SetSourceSprite(SDL_Surface* surface, SpriteDrawCache* cache) {
     if (!IsPaletteSurface(surface)) surface = nullptr;
     RendererGlobals& g = globals;
     const bool changed = surface != g.source || g.cacheVersion != paletteVersion;
     if (surface && changed && g.target) FillPaletteCache(surface);
     g.source = surface;
+    g.sourceCache = surface ? cache : nullptr;
 }
 
 SDL_Surface* GetSourceSprite() { return globals.source; }
 
-void ClearSourceSprite() { globals.source = nullptr; }
+void ClearSourceSprite() {
+    globals.source = nullptr;
+    globals.sourceCache = nullptr;
+}
 
 int SetSpritePalette(SDL_Surface* surface, const SDL_Color* colours, int first, int count) {
     if (!surface || !colours) return 0;

@@ -34,16 +34,24 @@ void UpdateTint() {
     g.tintInForce = g.tintWeight != 0 || g.keepWeight != 255;
 }
 
+// SDL_MapRGB of a format without a palette (every 16-bit target), without the call.
+inline uint16_t MapTrueColour(const SDL_PixelFormat* f, const SDL_Color& c) {
+    return static_cast<uint16_t>(((c.r >> f->Rloss) << f->Rshift) | ((c.g >> f->Gloss) << f->Gshift) |
+                                 ((c.b >> f->Bloss) << f->Bshift) | f->Amask);
+}
+
 void FillPaletteCache(SDL_Surface* surface) {
     RendererGlobals& g = globals;
     const SDL_Palette* palette = surface->format->palette;
+    SDL_PixelFormat* format = g.target->format;
     const int count = palette ? std::min(palette->ncolors, 256) : 0;
     for (int i = 0; i < 256; ++i) {
         const SDL_Color c = i < count ? palette->colors[i] : SDL_Color{0, 0, 0, 0};
         g.sourceRed[i] = c.r;
         g.sourceGreen[i] = c.g;
         g.sourceBlue[i] = c.b;
-        g.paletteCache[i] = static_cast<uint16_t>(SDL_MapRGB(g.target->format, c.r, c.g, c.b));
+        g.paletteCache[i] = format->palette ? static_cast<uint16_t>(SDL_MapRGB(format, c.r, c.g, c.b))
+                                            : MapTrueColour(format, c);
     }
     g.cacheVersion = paletteVersion;
     ++g.paletteSerial;

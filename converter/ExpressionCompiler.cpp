@@ -10,6 +10,7 @@
 #include <cassert>
 #include <cctype>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -263,34 +264,52 @@ bool CompilePostfix(TokenCursor& cursor) {
     return ok && CompilePostfixTail(cursor);
 }
 
-void AppendExpressionTokens(ScriptLexer& lexer, std::vector<ScriptToken>& out) {
-    const auto& triggers = GetKeywordMaps().triggers;
+namespace {
+
+// Hands each token of the rest of the line to emit(kind, text), keywords mapped as
+// AppendExpressionTokens describes.
+template <typename Emit>
+void ForEachExpressionToken(ScriptLexer& lexer, Emit emit) {
+    const KeywordMap& triggers = GetKeywordMaps().triggers;
     for (;;) {
         const ScriptToken& token = lexer.NextToken();
         if (token.kind == kLexEnd) return;
+        const std::string_view text = token.text;
         if (token.kind != kLexIdentifier) {
-            out.push_back(token);
+            emit(token.kind, text);
             continue;
         }
-        const int keyword = LookupKeyword(triggers, token.text);
+        const int keyword = LookupKeyword(triggers, text);
         if (keyword >= 0) {
-            out.push_back(ScriptToken{keyword, token.text});
+            emit(keyword, text);
             continue;
         }
-        const char first = token.text[0];
-        const std::string rest = token.text.substr(1);
-        const bool prefixLetter = first == 'S' || first == 'F';
-        const int restKeyword = prefixLetter && !rest.empty() ? LookupKeyword(triggers, rest) : -1;
+        const char first = text.empty() ? '\0' : text[0];
+        const std::string_view rest = text.empty() ? text : text.substr(1);
+        const bool prefixLetter = (first == 'S' || first == 'F') && !rest.empty();
+        const int restKeyword = prefixLetter ? LookupKeyword(triggers, rest) : -1;
         if (restKeyword >= 0) {
-            out.push_back(ScriptToken{kLexIdentifier, std::string(1, first)});
-            out.push_back(ScriptToken{restKeyword, rest});
-        } else if (prefixLetter && !rest.empty() && std::isdigit(static_cast<unsigned char>(rest[0]))) {
-            out.push_back(ScriptToken{kLexIdentifier, std::string(1, first)});
-            out.push_back(ScriptToken{kLexInteger, rest});
+            emit(kLexIdentifier, text.substr(0, 1));
+            emit(restKeyword, rest);
+        } else if (prefixLetter && std::isdigit(static_cast<unsigned char>(rest[0]))) {
+            emit(kLexIdentifier, text.substr(0, 1));
+            emit(kLexInteger, rest);
         } else {
-            out.push_back(token);
+            emit(kLexIdentifier, text);
         }
     }
+}
+
+}  // namespace
+
+void AppendExpressionTokens(ScriptLexer& lexer, std::vector<ScriptToken>& out) {
+    ForEachExpressionToken(lexer, [&out](int kind, std::string_view text) {
+        out.push_back(ScriptToken{kind, std::string(text)});
+    });
+}
+
+void AppendExpressionTokens(ScriptLexer& lexer, PackedTokens& out) {
+    ForEachExpressionToken(lexer, [&out](int kind, std::string_view text) { out.Append(kind, text); });
 }
 
 std::vector<ScriptToken> TokenizeExpression(const std::string& text) {

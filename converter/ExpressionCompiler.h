@@ -18,6 +18,7 @@
 //   keyword tokens are looked up there.
 #pragma once
 
+#include "converter/PackedTokens.h"
 #include "converter/ScriptLexer.h"
 
 #include <cstddef>
@@ -90,6 +91,7 @@ bool CompilePrimary(TokenCursor& cursor);
 // and the keyword's token; one whose rest begins with a digit becomes the letter and an
 // integer token with the rest. Every other token is appended unchanged.
 void AppendExpressionTokens(ScriptLexer& lexer, std::vector<ScriptToken>& out);
+void AppendExpressionTokens(ScriptLexer& lexer, PackedTokens& out);
 
 // The tokens of `text` as AppendExpressionTokens gives them, ended by an end token.
 std::vector<ScriptToken> TokenizeExpression(const std::string& text);

@@ -65,6 +65,17 @@ struct ByteClasses {
 
 constexpr ByteClasses kClasses;
 
+// The spelling of each operator kind, from the same lists.
+struct OperatorTexts {
+    const char* text[128] = {};
+    constexpr OperatorTexts() {
+        for (const OperatorSpelling& op : kTwoCharOperators) text[op.kind] = op.text;
+        for (const OperatorSpelling& op : kOneCharOperators) text[op.kind] = op.text;
+    }
+};
+
+constexpr OperatorTexts kOperatorTexts;
+
 const ByteClasses& Classes() { return kClasses; }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -79,6 +90,8 @@ int CompareTokenText(const std::string& a, const char* b) {
     if (c != 0) return c;
     return a.size() < bLength ? -1 : (a.size() > bLength ? 1 : 0);
 }
+
+const char* OperatorText(int kind) { return kind >= 0 && kind < 128 ? kOperatorTexts.text[kind] : nullptr; }
 
 size_t CountChars(const char* text) { return std::strlen(text); }
 

@@ -71,6 +71,10 @@ bool IsTokenDelimiter(unsigned char c);
 // Byte-wise comparison: 0 when equal, negative when `a` sorts first (a prefix first).
 int CompareTokenText(const std::string& a, const char* b);
 
+// The spelling of an operator token kind ("!=", ":" for kLexString), or null for any
+// other kind.
+const char* OperatorText(int kind);
+
 // The length of a NUL-terminated text.
 size_t CountChars(const char* text);
 

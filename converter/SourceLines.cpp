@@ -47,7 +47,7 @@ void CookLine(std::string& line, QuoteMode quotes) {
 
 }  // namespace
 
-int SplitSourceLines(const std::string& text, QuoteMode quotes, const std::function<int(const std::string&)>& handler) {
+int SplitSourceLines(const std::string& text, QuoteMode quotes, const SourceLineHandler& handler) {
     std::string line;  // kept from line to line for its storage
     const size_t size = text.size();
     size_t begin = 0;
@@ -63,4 +63,39 @@ int SplitSourceLines(const std::string& text, QuoteMode quotes, const std::funct
         begin = end + 1;  // past the line break (or past the end)
     }
     return 0;
+}
+
+int SourceLineSplitter::EndLine() {
+    CookLine(line_, quotes_);
+    int result = 0;
+    if (!line_.empty()) result = handler_(line_);
+    line_.clear();
+    started_ = false;
+    if (result != 0) stopped_ = true;
+    return result;
+}
+
+int SourceLineSplitter::Feed(const char* data, size_t size) {
+    size_t i = 0;
+    while (i < size && !stopped_) {
+        if (!started_) {
+            while (i < size && IsBlank(static_cast<unsigned char>(data[i]))) ++i;
+            if (i == size) break;
+            started_ = true;
+        }
+        const char* lineBreak = data + i;
+        const char* end = data + size;
+        while (lineBreak < end && !IsLineBreak(static_cast<unsigned char>(*lineBreak))) ++lineBreak;
+        line_.append(data + i, lineBreak);
+        i = static_cast<size_t>(lineBreak - data);
+        if (i == size) break;
+        ++i;  // past the line break
+        if (int result = EndLine()) return result;
+    }
+    return 0;
+}
+
+int SourceLineSplitter::Finish() {
+    if (stopped_ || !started_) return 0;
+    return EndLine();
 }

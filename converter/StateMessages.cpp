@@ -46,10 +46,36 @@ const std::string& StateMessageText(StateMsg id) {
     return Table()[static_cast<size_t>(id)];
 }
 
-void PrintStateMessage(StateMsg id) { std::fputs(StateMessageText(id).c_str(), stdout); }
+namespace {
 
-void PrintStateMessage(StateMsg id, const std::string& argument) {
-    std::printf(StateMessageText(id).c_str(), argument.c_str());
+std::string* capture = nullptr;
+
+// printf of `format` (one "%s") with `argument`, to the capture or to standard output.
+void Print(const char* format, const char* argument) {
+    if (!capture) {
+        std::printf(format, argument);
+        return;
+    }
+    const int n = std::snprintf(nullptr, 0, format, argument);
+    if (n <= 0) return;
+    const size_t at = capture->size();
+    capture->resize(at + static_cast<size_t>(n) + 1);
+    std::snprintf(&(*capture)[at], static_cast<size_t>(n) + 1, format, argument);
+    capture->resize(at + static_cast<size_t>(n));
 }
 
-void PrintSourceLine(const std::string& line) { std::printf("%s\n", line.c_str()); }
+}  // namespace
+
+void PrintStateMessage(StateMsg id) {
+    const std::string& text = StateMessageText(id);
+    if (capture) capture->append(text.c_str());
+    else std::fputs(text.c_str(), stdout);
+}
+
+void PrintStateMessage(StateMsg id, const std::string& argument) {
+    Print(StateMessageText(id).c_str(), argument.c_str());
+}
+
+void PrintSourceLine(const std::string& line) { Print("%s\n", line.c_str()); }
+
+void CaptureStateMessages(std::string* buffer) { capture = buffer; }

@@ -34,3 +34,7 @@ void PrintStateMessage(StateMsg id, const std::string& argument);
 
 // Prints `line` followed by a line feed (the echo after a refused constants line).
 void PrintSourceLine(const std::string& line);
+
+// While `buffer` is not null, the three functions above append what they would print
+// to it instead; null prints again.
+void CaptureStateMessages(std::string* buffer);

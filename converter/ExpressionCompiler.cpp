@@ -37,6 +37,34 @@ constexpr BinaryOperator kMultiplicativeOps[] = {
 constexpr BinaryOperator kPowerOps[] = {{kLexPower, scFUNC_POW}};
 constexpr BinaryOperator kPrefixOps[] = {{kLexMinus, scFUNC_MINUS}, {kLexBang, scFUNC_LNOT}, {kLexTilde, scFUNC_ANOT}};
 
+// The tokens that some level takes after an operand: every binary operator above, and
+// the postfix "!".
+struct OperandFollowers {
+    bool taken[128] = {};
+    template <size_t N>
+    constexpr void Add(const BinaryOperator (&ops)[N]) {
+        for (const BinaryOperator& op : ops) taken[op.token] = true;
+    }
+    constexpr OperandFollowers() {
+        Add(kLogicalOrOps), Add(kLogicalXorOps), Add(kLogicalAndOps), Add(kBitOrOps), Add(kBitXorOps);
+        Add(kBitAndOps), Add(kEqualityOps), Add(kRelationalOps), Add(kShiftOps), Add(kAdditiveOps);
+        Add(kMultiplicativeOps), Add(kPowerOps);
+        taken[kLexBang] = true;
+    }
+    bool operator()(int kind) const { return kind >= 0 && kind < 128 && taken[kind]; }
+};
+
+constexpr OperandFollowers kTakenAfterOperand;
+
+// A number that no operator follows: every level would only pass it down to the
+// primary and back, so the primary alone compiles it, with the same code and trace.
+// The nesting it would take (two levels) must fit.
+bool IsLoneNumber(const TokenCursor& cursor) {
+    const int kind = cursor.Kind();
+    return (kind == kLexInteger || kind == kLexReal) && cursor.depth + 1 < kMaxExpressionDepth &&
+           !kTakenAfterOperand(cursor.Peek(1).kind);
+}
+
 template <size_t N>
 const BinaryOperator* OperatorAt(const TokenCursor& cursor, const BinaryOperator (&ops)[N]) {
     for (const BinaryOperator& op : ops)
@@ -179,17 +207,10 @@ const ScriptToken& TokenCursor::Peek(size_t ahead) const {
     return at < count_ ? tokens_[at] : kEndToken;
 }
 
-void TokenCursor::Advance() {
-    if (position_ < count_ && tokens_[position_].kind != kLexEnd) ++position_;
-}
-
-bool TokenCursor::Accept(int kind) {
-    if (!IsKind(kind)) return false;
-    Advance();
-    return true;
-}
+const ScriptToken& TokenCursor::EndToken() { return kEndToken; }
 
 bool CompileLogicalOr(TokenCursor& cursor) {
+    if (IsLoneNumber(cursor)) return CompilePrimary(cursor);
     if (!EnterNesting(cursor)) return false;
     const bool ok = CompileBinaryLevel(cursor, CompileLogicalXor, kLogicalOrOps);
     --cursor.depth;
@@ -272,11 +293,11 @@ template <typename Emit>
 void ForEachExpressionToken(ScriptLexer& lexer, Emit emit) {
     const KeywordMap& triggers = GetKeywordMaps().triggers;
     for (;;) {
-        const ScriptToken& token = lexer.NextToken();
-        if (token.kind == kLexEnd) return;
-        const std::string_view text = token.text;
-        if (token.kind != kLexIdentifier) {
-            emit(token.kind, text);
+        std::string_view text;
+        const int kind = lexer.NextView(text);
+        if (kind == kLexEnd) return;
+        if (kind != kLexIdentifier) {
+            emit(kind, text);
             continue;
         }
         const int keyword = LookupKeyword(triggers, text);

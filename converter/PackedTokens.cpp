@@ -26,12 +26,13 @@ const char* NameIn(const NumberedName (&table)[N], int first, int kind) {
     return row ? row->name : nullptr;
 }
 
-void PutLength(std::string& out, size_t n) {
-    while (n >= 0x80) {
-        out += static_cast<char>((n & 0x7F) | 0x80);
-        n >>= 7;
-    }
-    out += static_cast<char>(n);
+// Writes `n` in 7-bit groups, lowest first, the high bit set on every group but the
+// last; returns the bytes written (at most 10).
+size_t PutLength(char* out, size_t n) {
+    size_t k = 0;
+    for (; n >= 0x80; n >>= 7) out[k++] = static_cast<char>((n & 0x7F) | 0x80);
+    out[k++] = static_cast<char>(n);
+    return k;
 }
 
 }  // namespace
@@ -45,20 +46,58 @@ const char* SpelledText(int kind) {
     return NameIn(kControllerParamTable, kFirstControllerParam, kind);
 }
 
+namespace {
+
+// SpelledText of every kind up to the last controller parameter, with its length.
+struct SpelledTexts {
+    static constexpr int kCount = kFirstControllerParam + kControllerParamCount;
+    std::string_view text[kCount];
+    bool spelled[kCount] = {};
+    SpelledTexts() {
+        for (int kind = 0; kind < kCount; ++kind) {
+            const char* t = SpelledText(kind);
+            spelled[kind] = t != nullptr;
+            if (t) text[kind] = t;
+        }
+    }
+};
+
+const SpelledTexts kSpelled;  // built before main from the constant tables above
+
+// The spelled text of `kind`, when it has one.
+inline bool FindSpelled(int kind, std::string_view& text) {
+    if (kind < 0 || kind >= SpelledTexts::kCount || !kSpelled.spelled[kind]) return false;
+    text = kSpelled.text[kind];
+    return true;
+}
+
+}  // namespace
+
+void PackedTokens::Grow(size_t more) {
+    size_t capacity = capacity_ < 256 ? 256 : capacity_;
+    while (capacity - size_ < more) capacity *= 2;
+    void* grown = std::realloc(data_, capacity);
+    if (!grown) std::abort();  // as operator new would end the program
+    data_ = static_cast<char*>(grown);
+    capacity_ = capacity;
+}
+
 void PackedTokens::Append(int kind, std::string_view text) {
-    const char* spelled = SpelledText(kind);
-    const bool hasText = !spelled || text != spelled;
+    std::string_view spelled;
+    const bool hasText = !FindSpelled(kind, spelled) || text != spelled;
     const bool wide = kind < 0 || kind >= static_cast<int>(kWideKind);
     const unsigned head = (wide ? kWideKind : static_cast<unsigned>(kind)) | (hasText ? kHasText : 0);
-    bytes_ += static_cast<char>(head & 0xFF);
-    bytes_ += static_cast<char>(head >> 8);
+    char out[16];  // head, a wide kind, a length
+    size_t n = 0;
+    out[n++] = static_cast<char>(head & 0xFF);
+    out[n++] = static_cast<char>(head >> 8);
     if (wide) {
         const uint32_t bits = static_cast<uint32_t>(kind);
-        for (int i = 0; i < 4; ++i) bytes_ += static_cast<char>((bits >> (8 * i)) & 0xFF);
+        for (int i = 0; i < 4; ++i) out[n++] = static_cast<char>((bits >> (8 * i)) & 0xFF);
     }
-    if (!hasText) return;
-    PutLength(bytes_, text.size());
-    bytes_.append(text.data(), text.size());
+    if (hasText) n += PutLength(out + n, text.size());
+    Put(out, n);
+    if (hasText) Put(text.data(), text.size());
 }
 
 void PackedTokens::Reader::Next(int& kind, std::string_view& text) {
@@ -71,7 +110,7 @@ void PackedTokens::Reader::Next(int& kind, std::string_view& text) {
         at_ += 4;
     }
     if (!(head & kHasText)) {
-        text = SpelledText(kind);
+        FindSpelled(kind, text);
         return;
     }
     size_t length = 0;

@@ -11,27 +11,44 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 class PackedTokens {
 public:
+    PackedTokens() = default;
+    ~PackedTokens() { std::free(data_); }
+    PackedTokens(const PackedTokens&) = delete;
+    PackedTokens& operator=(const PackedTokens&) = delete;
+    PackedTokens(PackedTokens&& other) noexcept { Take(other); }
+    PackedTokens& operator=(PackedTokens&& other) noexcept {
+        if (this != &other) {
+            std::free(data_);
+            Take(other);
+        }
+        return *this;
+    }
+
     void Append(int kind, std::string_view text);
     void Append(const ScriptToken& token) { Append(token.kind, token.text); }
     // Appends every token of `other`.
-    void AppendAll(const PackedTokens& other) { bytes_.append(other.bytes_); }
+    void AppendAll(const PackedTokens& other) { Put(other.data_, other.size_); }
 
-    bool Empty() const { return bytes_.empty(); }
-    size_t Bytes() const { return bytes_.size(); }
+    bool Empty() const { return size_ == 0; }
+    size_t Bytes() const { return size_; }
     // Drops the tokens; Clear keeps the storage, Release frees it.
-    void Clear() { bytes_.clear(); }
-    void Release() { std::string().swap(bytes_); }
+    void Clear() { size_ = 0; }
+    void Release() {
+        std::free(data_);
+        data_ = nullptr;
+        size_ = capacity_ = 0;
+    }
 
     // A read position; valid while the tokens are neither appended to nor cleared.
     class Reader {
     public:
-        explicit Reader(const PackedTokens& tokens)
-            : at_(tokens.bytes_.data()), end_(tokens.bytes_.data() + tokens.bytes_.size()) {}
+        explicit Reader(const PackedTokens& tokens) : at_(tokens.data_), end_(tokens.data_ + tokens.size_) {}
         bool Done() const { return at_ >= end_; }
         // Reads the next token (the caller checks Done first).
         void Next(int& kind, std::string_view& text);
@@ -42,7 +59,25 @@ public:
     };
 
 private:
-    std::string bytes_;
+    void Put(const char* bytes, size_t n) {
+        if (n > capacity_ - size_) Grow(n);
+        if (n) std::memcpy(data_ + size_, bytes, n);
+        size_ += n;
+    }
+    void Grow(size_t more);  // room for `more` bytes after the last
+    void Take(PackedTokens& other) {
+        data_ = other.data_;
+        size_ = other.size_;
+        capacity_ = other.capacity_;
+        other.data_ = nullptr;
+        other.size_ = other.capacity_ = 0;
+    }
+
+    // Grown with realloc, so a large stream grows in place (its pages are remapped, not
+    // copied) and its peak stays near its size.
+    char* data_ = nullptr;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
 };
 
 // The text every token of `kind` spells, or null when tokens of the kind carry their own.

@@ -6,6 +6,7 @@
 #include "converter/ScriptControllers.h"
 #include "converter/ScriptFormat.h"
 #include "converter/ScriptParams.h"
+#include "converter/TraceWriter.h"
 
 #include <algorithm>
 #include <charconv>
@@ -23,11 +24,11 @@ class StreamWalk {
 public:
     explicit StreamWalk(const StateTokenStream& stream) : reader_(stream) { Load(); }
 
-    const ScriptToken& Current() const { return current_; }
-    int Kind() const { return current_.kind; }
-    bool AtEnd() const { return current_.kind == kLexEnd; }
-    bool AtInt() const { return current_.kind == kLexInteger; }
-    bool AtInt(int value) const { return AtInt() && current_.ToInt() == value; }
+    int Kind() const { return kind_; }
+    bool AtEnd() const { return kind_ == kLexEnd; }
+    bool AtInt() const { return kind_ == kLexInteger; }
+    bool AtInt(int value) const { return AtInt() && CurrentInt() == value; }
+    int32_t CurrentInt() const { return ParseTokenInt(text_.data(), text_.data() + text_.size()); }
     void StepPast() { Load(); }
 
     // Unpacks the line that starts at the current token, up to the end token that closes
@@ -36,8 +37,8 @@ public:
         size_ = 0;
         while (!AtEnd()) {
             if (size_ == line_.size()) line_.emplace_back();
-            line_[size_].kind = current_.kind;
-            line_[size_].text.swap(current_.text);
+            line_[size_].kind = kind_;
+            line_[size_].text.assign(text_.data(), text_.size());
             ++size_;
             Load();
         }
@@ -50,52 +51,81 @@ public:
 private:
     void Load() {
         if (reader_.Done()) {
-            current_.kind = kLexEnd;
-            current_.text.clear();
+            kind_ = kLexEnd;
+            text_ = std::string_view();
             return;
         }
-        std::string_view text;
-        reader_.Next(current_.kind, text);
-        current_.text.assign(text.data(), text.size());
+        reader_.Next(kind_, text_);
     }
 
     PackedTokens::Reader reader_;
-    ScriptToken current_;
+    int kind_ = kLexEnd;  // the current token, its text in the stream
+    std::string_view text_;
     std::vector<ScriptToken> line_;  // reused from line to line, with the storage of its texts
     size_t size_ = 0;
 };
 
-// The texts of the line's tokens, each followed by a blank; a text is cut at a NUL byte
-// as a C string would be.
-void AppendTokenTexts(std::string& out, const StreamWalk& walk) {
-    const ScriptToken* tokens = walk.LineTokens();
-    for (size_t i = 0; i < walk.LineSize(); ++i) {
-        const std::string& text = tokens[i].text;
-        out.append(text.c_str(), std::strlen(text.c_str()));
-        out += ' ';
-    }
-}
+// One trace line built in a fixed buffer and written when it fills and at its end.
+class TraceLine {
+public:
+    TraceLine() = default;
+    TraceLine(const TraceLine&) = delete;
+    TraceLine& operator=(const TraceLine&) = delete;
+    ~TraceLine() { Flush(); }
 
-// Trace lines are built whole and written at once: a line holds many tokens.
-void WriteTrace(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+    void Put(const char* text, size_t n) {
+        if (n > sizeof buffer_ - used_) {
+            Flush();
+            if (n > sizeof buffer_) return TraceWrite(text, n);
+        }
+        std::memcpy(buffer_ + used_, text, n);
+        used_ += n;
+    }
+    void Put(std::string_view text) { Put(text.data(), text.size()); }
+    void Put(int value) {
+        char digits[16];
+        Put(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+    }
+    // The texts of the line's tokens, each followed by a blank; a text is cut at a NUL
+    // byte as a C string would be.
+    void PutTokenTexts(const StreamWalk& walk) {
+        const ScriptToken* tokens = walk.LineTokens();
+        for (size_t i = 0; i < walk.LineSize(); ++i) {
+            const std::string& text = tokens[i].text;
+            size_t n = 0;
+            while (n < text.size() && text[n] != '\0') ++n;
+            Put(text.data(), n);
+            Put(" ", 1);
+        }
+    }
+
+private:
+    void Flush() {
+        TraceWrite(buffer_, used_);
+        used_ = 0;
+    }
+
+    char buffer_[1024];
+    size_t used_ = 0;
+};
 
 void PrintLineHeader(const char* kind, int state, const StreamWalk& walk) {
-    static std::string line;  // one line at a time; its storage is reused
-    line = kind;
-    line += ' ';
-    char digits[16];
-    line.append(digits, std::to_chars(digits, digits + sizeof digits, state).ptr);
-    line += '[';
-    AppendTokenTexts(line, walk);
-    line += "]\n";
-    WriteTrace(line);
+    TraceLine line;
+    line.Put(kind);
+    line.Put(" ", 1);
+    line.Put(state);
+    line.Put("[", 1);
+    line.PutTokenTexts(walk);
+    line.Put("]\n", 2);
 }
 
 void PrintSkipLine(int state, const StreamWalk& walk) {
-    std::string line = "Error StateNo." + std::to_string(state) + " SkipLine:";
-    AppendTokenTexts(line, walk);
-    line += '\n';
-    WriteTrace(line);
+    TraceLine line;
+    line.Put("Error StateNo.");
+    line.Put(state);
+    line.Put(" SkipLine:");
+    line.PutTokenTexts(walk);
+    line.Put("\n", 1);
 }
 
 void EmitStateNumberMarkers(int kind, int32_t state) {
@@ -130,7 +160,7 @@ bool CompileStatedefRecord(StreamWalk& walk) {
     if (!walk.AtInt(0)) return false;
     walk.StepPast();
     if (!walk.AtInt()) return false;
-    const int32_t state = walk.Current().ToInt();
+    const int32_t state = walk.CurrentInt();
     walk.StepPast();
     EmitStateNumberMarkers(kRecordStatedef, state);
     while (!walk.AtEnd()) {
@@ -171,12 +201,12 @@ bool CompileStateRecord(StreamWalk& walk) {
     if (!walk.AtInt(1)) return false;
     walk.StepPast();
     if (!walk.AtInt()) return false;
-    const int32_t state = walk.Current().ToInt();
+    const int32_t state = walk.CurrentInt();
     walk.StepPast();
     EmitStateNumberMarkers(kRecordState, state);
     for (;;) {
-        if (!walk.AtInt() || !IsControllerNumber(walk.Current().ToInt())) return false;
-        const int controller = walk.Current().ToInt();
+        if (!walk.AtInt() || !IsControllerNumber(walk.CurrentInt())) return false;
+        const int controller = walk.CurrentInt();
         walk.StepPast();
         EmitMarker(static_cast<uint16_t>(controller));
         CompileControllerLines(walk, state, controller);
@@ -211,31 +241,34 @@ void DumpTokenStream(const StateTokenStream& stream) {
     static const char kHex[] = "0123456789ABCDEF";
     char out[1 << 14];
     size_t used = 0;
-    const auto flush = [&out, &used] {
-        std::fwrite(out, 1, used, stdout);
-        used = 0;
-    };
     for (PackedTokens::Reader reader(stream); !reader.Done();) {
         int kind = 0;
         std::string_view text;
         reader.Next(kind, text);
-        text = text.substr(0, std::min(text.size(), text.find('\0')));  // cut at a NUL, as a C string
-        if (used + text.size() + 8 > sizeof out) flush();
+        if (used + 8 + text.size() > sizeof out) {
+            TraceWrite(out, used);
+            used = 0;
+        }
         const unsigned k = static_cast<unsigned>(kind) & 0xFFFFu;
-        const char head[6] = {'[', kHex[k >> 12], kHex[(k >> 8) & 0xF], kHex[(k >> 4) & 0xF], kHex[k & 0xF], ':'};
-        std::memcpy(out + used, head, sizeof head);
-        used += sizeof head;
+        out[used] = '[';
+        out[used + 1] = kHex[k >> 12];
+        out[used + 2] = kHex[(k >> 8) & 0xF];
+        out[used + 3] = kHex[(k >> 4) & 0xF];
+        out[used + 4] = kHex[k & 0xF];
+        out[used + 5] = ':';
+        used += 6;
         if (text.size() + 2 > sizeof out - used) {  // longer than the buffer: straight out
-            flush();
-            std::fwrite(text.data(), 1, text.size(), stdout);
+            TraceWrite(out, used);
+            used = 0;
+            TraceWrite(text.data(), std::min(text.size(), text.find('\0')));
         } else {
-            std::memcpy(out + used, text.data(), text.size());
-            used += text.size();
+            // The text up to a NUL, as a C string would print it.
+            for (size_t i = 0; i < text.size() && text[i] != '\0'; ++i) out[used++] = text[i];
         }
         out[used++] = ']';
         if (kind == kLexEnd) out[used++] = '\n';
     }
-    flush();
+    TraceWrite(out, used);
 }
 
 bool CompileStateStream(const StateTokenStream& stream) {

@@ -79,16 +79,21 @@ void AppendInt(int value) {
 }
 void AppendEnd() { AppendToken(kLexEnd, std::string_view()); }
 
-// The trigger number of TRIGGER1..TRIGGER30, or 0.
-int TriggerNumberOf(const std::string& word) {
+// The trigger number of TRIGGER1..TRIGGER30 (the number written as in decimal, without
+// leading zeros), or 0.
+int TriggerNumberOf(std::string_view word) {
     if (word.size() < 8 || word.size() > 9 || word.compare(0, 7, "TRIGGER") != 0) return 0;
-    for (int n = 1; n <= kMaxTriggerNumber; ++n)
-        if (word.compare(7, std::string::npos, std::to_string(n)) == 0) return n;
-    return 0;
+    const auto digit = [&word](size_t i) { return word[i] >= '0' && word[i] <= '9' ? word[i] - '0' : -1; };
+    const int first = digit(7);
+    if (first <= 0) return 0;
+    if (word.size() == 8) return first;
+    const int second = digit(8);
+    const int n = second < 0 ? 0 : first * 10 + second;
+    return n <= kMaxTriggerNumber ? n : 0;
 }
 
 // The line type of a stored controller line's keyword: 4, 4 + n, or a parameter id.
-int LineTypeOf(const std::string& keyword) {
+int LineTypeOf(std::string_view keyword) {
     if (keyword == "TRIGGERALL") return kLineTypeTriggerAll;
     if (const int n = TriggerNumberOf(keyword)) return TriggerLineType(n);
     return LookupKeyword(GetKeywordMaps().params, keyword);
@@ -97,7 +102,7 @@ int LineTypeOf(const std::string& keyword) {
 // Keeps one controller line in `list` as the stream will carry it: the line type token
 // with the keyword, the tokens after the keyword (the "=" included), end. `lexer` stands
 // just after the keyword.
-void StoreLine(PackedTokens& list, const std::string& keyword, ScriptLexer lexer) {
+void StoreLine(PackedTokens& list, std::string_view keyword, ScriptLexer lexer) {
     list.Append(LineTypeOf(keyword), keyword);
     AppendExpressionTokens(lexer, list);
     list.Append(kLexEnd, std::string_view());
@@ -162,7 +167,7 @@ bool LetteredStatedefKey(int id, const char*& allowed, StateMsg& message) {
 }
 
 // The list of a trigger-like keyword, or null for a plain parameter.
-PackedTokens* SortedListOf(const std::string& keyword) {
+PackedTokens* SortedListOf(std::string_view keyword) {
     ControllerLineLists& l = reader.lines;
     if (keyword == "TRIGGERALL") return &l.triggerAll;
     if (const int n = TriggerNumberOf(keyword)) return &l.triggers[n];
@@ -174,11 +179,13 @@ PackedTokens* SortedListOf(const std::string& keyword) {
 }
 
 void ParseTypeLine(ScriptLexer& lexer, const std::string& line) {
-    if (!lexer.NextToken().IsKind(kLexEqual)) {
+    std::string_view token;
+    if (lexer.NextView(token) != kLexEqual) {
         PrintStateMessage(StateMsg::MissingEqual);
         return RefuseLine(line);
     }
-    const int controller = LookupKeyword(GetKeywordMaps().controllers, lexer.NextToken().text);
+    lexer.NextView(token);
+    const int controller = LookupKeyword(GetKeywordMaps().controllers, token);
     if (controller < 0) {
         PrintStateMessage(StateMsg::UnknownController);
         return RefuseLine(line);
@@ -232,13 +239,14 @@ void SetStateSectionMode(int mode) {
 
 void ParseStatedefLine(const std::string& line) {
     ScriptLexer lexer = CreateLexer(line);
-    const std::string key = lexer.NextToken().text;
+    std::string_view key, token;
+    lexer.NextView(key);
     const int id = LookupKeyword(GetKeywordMaps().statedefParams, key);
     if (id < 0) {
         PrintStateMessage(StateMsg::UnknownProperty);
         return RefuseLine(line);
     }
-    if (!lexer.NextToken().IsKind(kLexEqual)) {
+    if (lexer.NextView(token) != kLexEqual) {
         PrintStateMessage(StateMsg::MissingEqual);
         return RefuseLine(line);
     }
@@ -258,11 +266,12 @@ void ParseStatedefLine(const std::string& line) {
 
 void ParseStateLine(const std::string& line) {
     ScriptLexer lexer = CreateLexer(line);
-    const std::string keyword = lexer.NextToken().text;
+    std::string_view keyword, token;
+    lexer.NextView(keyword);
     const ScriptLexer afterKeyword = lexer;
     if (keyword == "TYPE") return ParseTypeLine(lexer, line);
     if (PackedTokens* list = SortedListOf(keyword)) {
-        if (!lexer.NextToken().IsKind(kLexEqual)) {
+        if (lexer.NextView(token) != kLexEqual) {
             PrintStateMessage(StateMsg::MissingEqual);
             return RefuseLine(line);
         }

@@ -16,15 +16,21 @@ namespace {
 
 KeywordMaps maps;
 
-// FNV-1a.
+// The length and up to the first eight and last eight bytes, mixed: keywords differ
+// within those, and hashing costs the same for a long word as for a short one.
 uint32_t Hash(std::string_view text) {
-    uint32_t h = 2166136261u;
-    for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
+    const size_t n = text.size();
+    uint64_t head = 0, tail = 0;
+    std::memcpy(&head, text.data(), n < 8 ? n : 8);
+    if (n > 8) std::memcpy(&tail, text.data() + n - (n < 16 ? n - 8 : 8), n < 16 ? n - 8 : 8);
+    uint64_t h = (head * 0x9E3779B97F4A7C15ULL) ^ (tail * 0xC2B2AE3D27D4EB4FULL) ^ n;
+    return static_cast<uint32_t>(h ^ (h >> 29) ^ (h >> 47));
 }
 
 bool NameIs(const char* name, std::string_view word) {
-    return std::strncmp(name, word.data(), word.size()) == 0 && name[word.size()] == '\0';
+    for (size_t i = 0; i < word.size(); ++i)
+        if (name[i] != word[i] || name[i] == '\0') return false;
+    return name[word.size()] == '\0';
 }
 
 }  // namespace

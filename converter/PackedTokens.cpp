@@ -87,7 +87,7 @@ void PackedTokens::Append(int kind, std::string_view text) {
     const bool hasText = !FindSpelled(kind, spelled) || text != spelled;
     const bool wide = kind < 0 || kind >= static_cast<int>(kWideKind);
     const unsigned head = (wide ? kWideKind : static_cast<unsigned>(kind)) | (hasText ? kHasText : 0);
-    char out[16];  // head, a wide kind, a length
+    char out[24];  // head, a wide kind, a length (with room to spare)
     size_t n = 0;
     out[n++] = static_cast<char>(head & 0xFF);
     out[n++] = static_cast<char>(head >> 8);

@@ -7,6 +7,7 @@
 // reading it back gives every token exactly as it was appended.
 #pragma once
 
+#include "converter/ByteCopy.h"
 #include "converter/ScriptLexer.h"
 
 #include <cstddef>
@@ -61,7 +62,7 @@ public:
 private:
     void Put(const char* bytes, size_t n) {
         if (n > capacity_ - size_) Grow(n);
-        if (n) std::memcpy(data_ + size_, bytes, n);
+        CopyBytes(data_ + size_, bytes, n);
         size_ += n;
     }
     void Grow(size_t more);  // room for `more` bytes after the last

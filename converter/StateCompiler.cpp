@@ -78,12 +78,12 @@ public:
             Flush();
             if (n > sizeof buffer_) return TraceWrite(text, n);
         }
-        std::memcpy(buffer_ + used_, text, n);
+        CopyBytes(buffer_ + used_, text, n);
         used_ += n;
     }
     void Put(std::string_view text) { Put(text.data(), text.size()); }
     void Put(int value) {
-        char digits[16];
+        char digits[24];
         Put(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
     }
     // The texts of the line's tokens, each followed by a blank; a text is cut at a NUL

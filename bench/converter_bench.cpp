@@ -243,40 +243,71 @@ long PeakMemoryKiB(const std::vector<std::string>& args, const std::string& fold
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? peak : 0;
 }
 
-// Runs the program once per iteration (lines per second), then once more traced for
-// its peak memory.
-void Measure(benchmark::State& state, const std::vector<std::string>& args, const std::string& folder, long lines) {
-    for (auto _ : state) {
-        if (RunProcess(args, folder) != 0) return state.SkipWithError("the program failed");
-    }
-    state.counters["lines"] = static_cast<double>(lines);
-    state.counters["lines_per_second"] =
-        benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["peak_KiB"] = static_cast<double>(PeakMemoryKiB(args, folder));
+// Wall-clock milliseconds of one run, or a negative value when it failed.
+double TimedRun(const std::vector<std::string>& args, const std::string& folder) {
+    const auto start = std::chrono::steady_clock::now();
+    if (RunProcess(args, folder) != 0) return -1.0;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_Ravelbind(benchmark::State& state) {
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Each iteration runs ravelbind on the character and, when it is installed, luac5.4 -p
+// on the Lua counterpart, one right after the other, so both see the same machine; the
+// figures are the medians of the runs. Then each runs once more traced for its peak
+// memory.
+void BM_Compile(benchmark::State& state) {
     const Scratch scratch(static_cast<int>(state.range(0)));
     if (scratch.Lines() < 0 || !TemplatesMatch()) return state.SkipWithError("cannot write the generated character");
-    Measure(state, {QM_CONVERTER_PATH, "big", "big.bin"}, scratch.Folder(), scratch.Lines());
-}
-BENCHMARK(BM_Ravelbind)->Arg(1)->Arg(kSmallCharacter)->Arg(kLargeCharacter)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-void BM_Luac(benchmark::State& state) {
-    if (!HaveLuac()) return state.SkipWithError("luac5.4 is not installed");
-    const Scratch scratch(static_cast<int>(state.range(0)));
-    if (scratch.Lines() < 0) return state.SkipWithError("cannot write the generated source");
-    Measure(state, {kLuac, "-p", "big.lua"}, scratch.Folder(), scratch.Lines());
-}
-BENCHMARK(BM_Luac)->Arg(1)->Arg(kSmallCharacter)->Arg(kLargeCharacter)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-// Starting a process that does nothing: the part of every start-up no program avoids.
-void BM_ProcessStart(benchmark::State& state) {
+    const std::vector<std::string> ravelbind = {QM_CONVERTER_PATH, "big", "big.bin"};
+    const std::vector<std::string> luac = {kLuac, "-p", "big.lua"};
+    const bool withLuac = HaveLuac();
+    std::vector<double> ours, theirs;
     for (auto _ : state) {
-        if (RunProcess({"/bin/true"}, ".") != 0) return state.SkipWithError("/bin/true failed");
+        ours.push_back(TimedRun(ravelbind, scratch.Folder()));
+        if (withLuac) theirs.push_back(TimedRun(luac, scratch.Folder()));
+        if (ours.back() < 0 || (withLuac && theirs.back() < 0)) return state.SkipWithError("a program failed");
     }
+    const double lines = static_cast<double>(scratch.Lines());
+    state.counters["lines"] = lines;
+    state.counters["ravelbind_lines_per_s"] = lines / (Median(ours) / 1000.0);
+    state.counters["ravelbind_peak_KiB"] = static_cast<double>(PeakMemoryKiB(ravelbind, scratch.Folder()));
+    if (!withLuac) return;
+    state.counters["luac_lines_per_s"] = lines / (Median(theirs) / 1000.0);
+    state.counters["luac_peak_KiB"] = static_cast<double>(PeakMemoryKiB(luac, scratch.Folder()));
+    state.counters["speed_ratio"] = Median(theirs) / Median(ours);
+    state.counters["memory_ratio"] = state.counters["ravelbind_peak_KiB"] / state.counters["luac_peak_KiB"];
 }
-BENCHMARK(BM_ProcessStart)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Compile)->Arg(kSmallCharacter)->Arg(kLargeCharacter)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Start-up: a run on the smallest character (one state) beside a process that does
+// nothing (/bin/true), the part of every start that no program avoids, and luac5.4 -p
+// on the one state's Lua counterpart; run one after the other, medians of the runs.
+void BM_Startup(benchmark::State& state) {
+    const Scratch scratch(1);
+    if (scratch.Lines() < 0) return state.SkipWithError("cannot write the generated character");
+    const bool withLuac = HaveLuac();
+    std::vector<double> none, ours, theirs;
+    for (auto _ : state) {
+        none.push_back(TimedRun({"/bin/true"}, scratch.Folder()));
+        ours.push_back(TimedRun({QM_CONVERTER_PATH, "big", "big.bin"}, scratch.Folder()));
+        if (withLuac) theirs.push_back(TimedRun({kLuac, "-p", "big.lua"}, scratch.Folder()));
+        if (none.back() < 0 || ours.back() < 0 || (withLuac && theirs.back() < 0))
+            return state.SkipWithError("a program failed");
+    }
+    state.counters["process_ms"] = Median(none);
+    state.counters["ravelbind_ms"] = Median(ours);
+    state.counters["ravelbind_beyond_ms"] = Median(ours) - Median(none);
+    if (!withLuac) return;
+    state.counters["luac_ms"] = Median(theirs);
+    state.counters["luac_beyond_ms"] = Median(theirs) - Median(none);
+}
+BENCHMARK(BM_Startup)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // ConverterMain called in this process (no process start, memory already mapped).
 void BM_ConvertInProcess(benchmark::State& state) {
@@ -303,8 +334,8 @@ void BM_ConvertInProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertInProcess)->Arg(kSmallCharacter)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then ravelbind's figures beside luac's. A figure is the median
-// of its repetitions when they were aggregated, else the mean of the runs reported.
+// Prints the usual table, then ravelbind's figures beside luac's and the goals. A figure
+// is the median over the repetitions when they were aggregated, else the last run's.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -313,65 +344,50 @@ public:
             if (run.error_occurred) continue;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.run_type == Run::RT_Aggregate && !median) continue;
-            Figure& f = figures_[run.run_name.function_name + "/" + run.run_name.args];
-            const double ms = run.GetAdjustedRealTime();  // the unit is milliseconds
-            const auto counter = [&run](const char* name) {
-                const auto it = run.counters.find(name);
-                return it == run.counters.end() ? 0.0 : it->second.value;
-            };
-            f.Add(median, ms, counter("lines_per_second"), counter("peak_KiB"));
+            const std::string name = run.run_name.function_name + "/" + run.run_name.args;
+            if (haveMedian_[name] && !median) continue;
+            haveMedian_[name] = median;
+            for (const auto& counter : run.counters) figures_[name][counter.first] = counter.second.value;
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\n");
-        const Figure* start = Find("BM_ProcessStart/");
-        const Figure* own = Find("BM_Ravelbind/1");
-        const Figure* luacStart = Find("BM_Luac/1");
-        if (own) {
-            std::printf("ravelbind start-up: %.2f ms", own->Ms());
-            if (start) std::printf(", %.2f ms beyond starting a process (goal under 1 ms)", own->Ms() - start->Ms());
-            if (luacStart && start) std::printf("; luac5.4 -p: %.2f ms, %.2f ms beyond", luacStart->Ms(), luacStart->Ms() - start->Ms());
+        const auto get = [this](const std::string& name, const char* counter) {
+            const auto f = figures_.find(name);
+            if (f == figures_.end()) return -1.0;
+            const auto c = f->second.find(counter);
+            return c == f->second.end() ? -1.0 : c->second;
+        };
+        const double beyond = get("BM_Startup/", "ravelbind_beyond_ms");
+        if (beyond > -1.0) {
+            std::printf("start-up: ravelbind %.2f ms, %.2f ms beyond starting a process (%.2f ms; goal: under 1 ms)",
+                        get("BM_Startup/", "ravelbind_ms"), beyond, get("BM_Startup/", "process_ms"));
+            if (get("BM_Startup/", "luac_ms") > 0)
+                std::printf("; luac5.4 -p %.2f ms, %.2f ms beyond", get("BM_Startup/", "luac_ms"),
+                            get("BM_Startup/", "luac_beyond_ms"));
             std::printf("\n");
         }
         for (int size : {kSmallCharacter, kLargeCharacter}) {
-            const Figure* r = Find("BM_Ravelbind/" + std::to_string(size));
-            const Figure* l = Find("BM_Luac/" + std::to_string(size));
-            if (!r) continue;
-            std::printf("%d states: ravelbind %.0f lines/s, peak %.0f KiB", size, r->Rate(), r->Peak());
-            if (l && l->Rate() > 0 && l->Peak() > 0)
-                std::printf("; luac5.4 -p %.0f lines/s, peak %.0f KiB; speed %.2fx (goal 0.9x), memory %.2fx (goal under 2x)",
-                            l->Rate(), l->Peak(), r->Rate() / l->Rate(), r->Peak() / l->Peak());
+            const std::string name = "BM_Compile/" + std::to_string(size);
+            if (get(name, "lines") < 0) continue;
+            std::printf("%.0f lines: ravelbind %.0f lines/s, peak %.0f KiB", get(name, "lines"),
+                        get(name, "ravelbind_lines_per_s"), get(name, "ravelbind_peak_KiB"));
+            if (get(name, "speed_ratio") > 0)
+                std::printf("; luac5.4 -p %.0f lines/s, peak %.0f KiB; speed %.2fx (goal: 0.9x or more), "
+                            "memory %.2fx (goal: under 2x)",
+                            get(name, "luac_lines_per_s"), get(name, "luac_peak_KiB"), get(name, "speed_ratio"),
+                            get(name, "memory_ratio"));
             else
-                std::printf("; luac5.4 not measured");
+                std::printf("; luac5.4 not installed, no ratios");
             std::printf("\n");
         }
         std::fflush(stdout);
     }
 
 private:
-    struct Figure {
-        bool haveMedian = false;
-        double ms = 0, rate = 0, peak = 0;
-        int runs = 0;
-        void Add(bool median, double m, double r, double p) {
-            if (haveMedian) return;
-            if (median) {
-                haveMedian = true;
-                ms = m, rate = r, peak = p, runs = 1;
-                return;
-            }
-            ms += m, rate += r, peak = std::max(peak, p), ++runs;
-        }
-        double Ms() const { return haveMedian ? ms : ms / runs; }
-        double Rate() const { return haveMedian ? rate : rate / runs; }
-        double Peak() const { return peak; }
-    };
-    const Figure* Find(const std::string& name) const {
-        const auto it = figures_.find(name);
-        return it == figures_.end() || it->second.runs == 0 ? nullptr : &it->second;
-    }
-    std::map<std::string, Figure> figures_;
+    std::map<std::string, std::map<std::string, double>> figures_;
+    std::map<std::string, bool> haveMedian_;
 };
 
 }  // namespace

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr unsigned kHasText = 0x8000;
-constexpr unsigned kWideKind = 0x7FFF;  // followed by the kind in four bytes
+constexpr unsigned kHasText = PackedTokens::kHasText;
+constexpr unsigned kWideKind = PackedTokens::kWideKind;
 
 // TRIGGERALL and TRIGGER1 .. TRIGGER30, the texts of line types 4 .. 34.
 constexpr const char* kTriggerLineNames[] = {
@@ -100,7 +100,7 @@ void PackedTokens::Append(int kind, std::string_view text) {
     if (hasText) Put(text.data(), text.size());
 }
 
-void PackedTokens::Reader::Next(int& kind, std::string_view& text) {
+void PackedTokens::Reader::NextSlow(int& kind, std::string_view& text) {
     const auto byte = [this](int i) { return static_cast<unsigned>(static_cast<unsigned char>(at_[i])); };
     const unsigned head = byte(0) | (byte(1) << 8);
     at_ += 2;

@@ -4,7 +4,8 @@
 // each token is its kind in two bytes, followed by the length and bytes of its text
 // unless the text is the one its kind always spells (an operator, a keyword, a line
 // type, the empty end text). So a stream takes about the size of its source, and
-// reading it back gives every token exactly as it was appended.
+// reading it back gives every token exactly as it was appended. The texts of a state
+// file's tokens come from the lexer and hold no NUL.
 #pragma once
 
 #include "converter/ByteCopy.h"
@@ -52,12 +53,26 @@ public:
         explicit Reader(const PackedTokens& tokens) : at_(tokens.data_), end_(tokens.data_ + tokens.size_) {}
         bool Done() const { return at_ >= end_; }
         // Reads the next token (the caller checks Done first).
-        void Next(int& kind, std::string_view& text);
+        void Next(int& kind, std::string_view& text) {
+            const unsigned head = Byte(0) | (Byte(1) << 8);
+            if ((head & ~kHasText) == kWideKind || (head & kHasText) == 0 || (Byte(2) & 0x80)) return NextSlow(kind, text);
+            // The common case: a kind of 15 bits and a text shorter than 128 bytes.
+            const size_t length = Byte(2);
+            kind = static_cast<int>(head & ~kHasText);
+            text = std::string_view(at_ + 3, length);
+            at_ += 3 + length;
+        }
 
     private:
+        unsigned Byte(int i) const { return static_cast<unsigned char>(at_[i]); }
+        void NextSlow(int& kind, std::string_view& text);
+
         const char* at_;
         const char* end_;
     };
+
+    static constexpr unsigned kHasText = 0x8000;
+    static constexpr unsigned kWideKind = 0x7FFF;  // followed by the kind in four bytes
 
 private:
     void Put(const char* bytes, size_t n) {

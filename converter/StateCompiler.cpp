@@ -83,18 +83,15 @@ public:
     }
     void Put(std::string_view text) { Put(text.data(), text.size()); }
     void Put(int value) {
-        char digits[24];
-        Put(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+        if (sizeof buffer_ - used_ < 16) Flush();  // an int takes at most 11 characters
+        used_ = static_cast<size_t>(std::to_chars(buffer_ + used_, buffer_ + sizeof buffer_, value).ptr - buffer_);
     }
-    // The texts of the line's tokens, each followed by a blank; a text is cut at a NUL
-    // byte as a C string would be.
+    // The texts of the line's tokens, each followed by a blank (whole: token texts hold
+    // no NUL).
     void PutTokenTexts(const StreamWalk& walk) {
         const ScriptToken* tokens = walk.LineTokens();
         for (size_t i = 0; i < walk.LineSize(); ++i) {
-            const std::string& text = tokens[i].text;
-            size_t n = 0;
-            while (n < text.size() && text[n] != '\0') ++n;
-            Put(text.data(), n);
+            Put(tokens[i].text);
             Put(" ", 1);
         }
     }
@@ -237,6 +234,8 @@ bool CompileVelSet(TokenCursor& cursor) {
 
 }  // namespace
 
+// Token texts of a stream hold no NUL (the lexer ends a line's text at one), so they
+// print whole, as the C strings they would be.
 void DumpTokenStream(const StateTokenStream& stream) {
     static const char kHex[] = "0123456789ABCDEF";
     char out[1 << 14];
@@ -260,10 +259,10 @@ void DumpTokenStream(const StateTokenStream& stream) {
         if (text.size() + 2 > sizeof out - used) {  // longer than the buffer: straight out
             TraceWrite(out, used);
             used = 0;
-            TraceWrite(text.data(), std::min(text.size(), text.find('\0')));
+            TraceWrite(text.data(), text.size());
         } else {
-            // The text up to a NUL, as a C string would print it.
-            for (size_t i = 0; i < text.size() && text[i] != '\0'; ++i) out[used++] = text[i];
+            CopyBytes(out + used, text.data(), text.size());
+            used += text.size();
         }
         out[used++] = ']';
         if (kind == kLexEnd) out[used++] = '\n';

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         c.GetString("Files", key, 0, "");
         c.GetInt("Files", key, 1, 0);
     }
-    std::unique_ptr<Character> helper(c.CreateHelper());
+    std::unique_ptr<Character> helper = c.MakeHelper();
     if (helper && helper->entries.size() != c.entries.size()) __builtin_trap();
     return 0;
 }

@@ -37,7 +37,6 @@ public:
     // controller's code or handler failed (the rest of the list did not run).
     bool RunStateControllers(ScriptContext& context, int32_t stateNo);
 
-    Character* stateOwner = nullptr;  // custom-state owner whose states 0 and above run
     StringPool stringPool;
     ScriptInfo info;
     ScriptConstants constants;
@@ -46,7 +45,8 @@ public:
 
 private:
     void Reset();
-    // The script whose code runs `stateNo`: the live state owner's for states 0 and
-    // above, else this one.
-    CompiledScript& ScriptFor(int32_t stateNo);
+    // The script whose code runs `stateNo` for the context's character: for states 0
+    // and above, its custom-state owner's while the running match holds that owner and
+    // its script is loaded; else this one.
+    CompiledScript& ScriptFor(const ScriptContext& context, int32_t stateNo);
 };

@@ -2,7 +2,7 @@
 #include "converter/ScriptFormat.h"
 #include "converter/ScriptParams.h"
 #include "engine/actors/characters/Character.h"
-#include "engine/match/fight/FightScene.h"
+#include "engine/actors/scene/FightSceneCore.h"
 #include "engine/script/CompiledScript.h"
 #include "engine/script/ScriptContext.h"
 
@@ -64,8 +64,8 @@ void ApplyVelSet(Character& c, const ParamMap& params) {
 
 void ApplyFaceP2(Character& c, const Value* line) {
     if (!line || line->ToInt() == 0) return;
-    FightScene* scene = GetFightScene();
-    Character* opponent = scene ? scene->NearestEnemy(&c) : nullptr;
+    FightSceneCore* scene = GetFightScene();
+    Character* opponent = scene ? scene->NearestEnemy(c) : nullptr;
     if (!opponent) opponent = c.GetEnemy();
     if (!opponent) return;
     const int32_t facing = c.pos.x > opponent->pos.x ? -1 : 1;
@@ -78,8 +78,8 @@ void ApplyFaceP2(Character& c, const Value* line) {
 bool IsOne(const Value* line) { return line && line->ToInt() == 1; }
 
 void ApplyPersistFlags(Character& c, const ParamMap& params) {
-    if (!IsOne(First(params, scSTATEDEF_HITDEFPERSIST)) && !(c.customStateOwner && c.moveType == 'H')) {
-        if (FightScene* scene = GetFightScene()) scene->DeactivateHitDef(&c);
+    if (!IsOne(First(params, scSTATEDEF_HITDEFPERSIST)) && !(!c.customStateOwner.IsEmpty() && c.moveType == 'H')) {
+        if (FightSceneCore* scene = GetFightScene()) scene->DeactivateHitDef(c);
     }
     if (!IsOne(First(params, scSTATEDEF_MOVEHITPERSIST))) {
         GetHitState& hit = c.combat.getHit;
@@ -119,15 +119,16 @@ void ApplyStatedef(Character& c, const ParamMap& params) {
 
 }  // namespace
 
-CompiledScript& CompiledScript::ScriptFor(int32_t stateNo) {
-    if (stateNo < 0 || !stateOwner || !stateOwner->script || !stateOwner->script->IsLoaded()) return *this;
+CompiledScript& CompiledScript::ScriptFor(const ScriptContext& context, int32_t stateNo) {
+    if (stateNo < 0 || !context.self) return *this;
     // The owner's image goes with the owner: a gone owner runs nothing of it.
-    const FightScene* scene = GetFightScene();
-    return scene && scene->IsObjectAlive(stateOwner) ? *stateOwner->script : *this;
+    const Character* owner = context.self->CustomStateOwner();
+    if (!owner || owner->IsDead() || !owner->script || !owner->script->IsLoaded()) return *this;
+    return *owner->script;
 }
 
 bool CompiledScript::RunStatedef(ScriptContext& context, int32_t stateNo, bool apply) {
-    CompiledScript& script = ScriptFor(stateNo);
+    CompiledScript& script = ScriptFor(context, stateNo);
     const int64_t at = script.states.FindStatedef(stateNo);
     if (at < 0) return false;
     context.code = script.code;
@@ -151,7 +152,7 @@ bool CompiledScript::RunStatedef(ScriptContext& context, int32_t stateNo, bool a
 }
 
 bool CompiledScript::RunStateControllers(ScriptContext& context, int32_t stateNo) {
-    CompiledScript& script = ScriptFor(stateNo);
+    CompiledScript& script = ScriptFor(context, stateNo);
     const int64_t at = script.states.FindControllerList(stateNo);
     if (at < 0) return false;
     context.code = script.code;

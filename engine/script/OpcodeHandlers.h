@@ -1,5 +1,5 @@
-// OpcodeHandlers.h -- the opcode handlers of the operator, literal, redirection and
-// math groups. Each takes the running context and returns 0 only on failure (see
+// OpcodeHandlers.h -- the opcode handlers of the operator, literal, redirection, math
+// and trigger groups. Each takes the running context and returns 0 only on failure (see
 // OpcodeHandlerTable.h for the conventions).
 #pragma once
 
@@ -92,3 +92,83 @@ int OpMax(ScriptContext& c);
 int OpMin(ScriptContext& c);
 int OpLerp(ScriptContext& c);
 int OpRandomPick(ScriptContext& c);
+
+// Triggers of a character's state and variables (a missing subject gives none, but
+// VAR 0 and FVAR 0.0).
+int OpAlive(ScriptContext& c);
+int OpCommand(ScriptContext& c);
+int OpCommandNotEq(ScriptContext& c);
+int OpConst(ScriptContext& c);
+int OpCtrl(ScriptContext& c);
+int OpFacing(ScriptContext& c);
+int OpFVar(ScriptContext& c);
+int OpId(ScriptContext& c);
+int OpIsHelper(ScriptContext& c);
+int OpIsHelper1Op(ScriptContext& c);
+int OpLife(ScriptContext& c);
+int OpLifeMax(ScriptContext& c);
+int OpMoveType(ScriptContext& c);
+int OpMoveTypeNotEq(ScriptContext& c);
+int OpNumExplod(ScriptContext& c);
+int OpNumExplod1Op(ScriptContext& c);
+int OpNumHelper(ScriptContext& c);
+int OpNumHelper1Op(ScriptContext& c);
+int OpPalNo(ScriptContext& c);
+int OpPower(ScriptContext& c);
+int OpPowerMax(ScriptContext& c);
+int OpPrevStateNo(ScriptContext& c);
+int OpStateNo(ScriptContext& c);
+int OpStateType(ScriptContext& c);
+int OpStateTypeNotEq(ScriptContext& c);
+int OpSysFVar(ScriptContext& c);
+int OpSysVar(ScriptContext& c);
+int OpTime(ScriptContext& c);
+int OpTimeMod(ScriptContext& c);
+int OpVar(ScriptContext& c);
+int OpVelX(ScriptContext& c);
+int OpVelY(ScriptContext& c);
+int OpPhysics(ScriptContext& c);
+int OpPhysicsNotEq(ScriptContext& c);
+int OpAssertSpecial(ScriptContext& c);
+int OpIsAI(ScriptContext& c);
+int OpPlayingSnd(ScriptContext& c);
+
+// Triggers of animations and sprites (SPRITENO and GROUPNO give -1 without a subject).
+int OpAnim(ScriptContext& c);
+int OpAnimElem(ScriptContext& c);
+int OpAnimElem2Op(ScriptContext& c);
+int OpAnimElem1Op(ScriptContext& c);
+int OpAnimElemNo(ScriptContext& c);
+int OpAnimElemTime(ScriptContext& c);
+int OpAnimExist(ScriptContext& c);
+int OpSelfAnimExist(ScriptContext& c);
+int OpAnimTime(ScriptContext& c);
+int OpSpriteNo(ScriptContext& c);
+int OpGroupNo(ScriptContext& c);
+
+// Triggers of distances, positions and the screen (the camera and resolution ones drop
+// a redirection; OpPosZ also serves VEL Z).
+int OpBackEdgeBodyDist(ScriptContext& c);
+int OpFrontEdgeBodyDist(ScriptContext& c);
+int OpFrontEdgeDist(ScriptContext& c);
+int OpP2BodyDistX(ScriptContext& c);
+int OpP2DistY(ScriptContext& c);
+int OpP2DistZ(ScriptContext& c);
+int OpP2DistX(ScriptContext& c);
+int OpParentDistX(ScriptContext& c);
+int OpParentDistY(ScriptContext& c);
+int OpParentDistZ(ScriptContext& c);
+int OpRootDistX(ScriptContext& c);
+int OpRootDistY(ScriptContext& c);
+int OpRootDistZ(ScriptContext& c);
+int OpPosX(ScriptContext& c);
+int OpPosY(ScriptContext& c);
+int OpPosZ(ScriptContext& c);
+int OpScreenPosX(ScriptContext& c);
+int OpScreenPosY(ScriptContext& c);
+int OpCameraX(ScriptContext& c);
+int OpCameraY(ScriptContext& c);
+int OpCameraZ(ScriptContext& c);
+int OpResolutionSizeX(ScriptContext& c);
+int OpResolutionSizeY(ScriptContext& c);
+int OpResolutionSizeZ(ScriptContext& c);

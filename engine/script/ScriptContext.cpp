@@ -3,7 +3,7 @@
 
 #include "converter/ScriptSelectors.h"
 #include "engine/actors/characters/Character.h"
-#include "engine/match/fight/FightScene.h"
+#include "engine/actors/scene/FightSceneCore.h"
 #include "engine/script/StringPool.h"
 
 #include <cstring>
@@ -37,19 +37,12 @@ std::string_view ScriptContext::GetString(uint32_t index) const {
 
 namespace {
 
-Character* AsCharacter(GameObject* object) {
-    if (!object) return nullptr;
-    const uint8_t kind = object->GetKind();
-    if (kind != kKindPlayer && kind != kKindHelper) return nullptr;
-    return dynamic_cast<Character*>(object);
-}
-
-Character* FindRedirectTarget(const FightScene& scene, Character* self, uint32_t kind, int32_t arg) {
+Character* FindRedirectTarget(const FightSceneCore& scene, Character& self, uint32_t kind, int32_t arg) {
     switch (kind) {
-    case kRedirectSelf: return self;
-    case kRedirectParent: return AsCharacter(self->parent);
-    case kRedirectRoot: return AsCharacter(self->root);
-    case kRedirectHelper: return scene.FindHelper(self, -1);
+    case kRedirectSelf: return &self;
+    case kRedirectParent: return scene.ResolveCharacter(self.parent);
+    case kRedirectRoot: return scene.ResolveCharacter(self.root);
+    case kRedirectHelper: return scene.FindHelper(self, 0);
     case kRedirectHelperId: return scene.FindHelper(self, arg);
     case kRedirectTarget: return scene.FindTarget(self, -1);
     case kRedirectTargetId: return scene.FindTarget(self, arg);
@@ -75,10 +68,12 @@ Character* ScriptContext::ResolveRedirect() {
         if (!Pop(argument) || argument.IsNone()) return nullptr;
         arg = argument.ToInt();
     }
-    const FightScene* scene = GetFightScene();
+    const FightSceneCore* scene = GetFightScene();
     if (!self || !scene) return nullptr;
-    Character* found = FindRedirectTarget(*scene, self, kind, arg);
-    return found && scene->IsObjectAlive(found) ? found : nullptr;
+    // Every target is a character the scene holds this tick (self included): only a
+    // live one is read.
+    Character* found = FindRedirectTarget(*scene, *self, kind, arg);
+    return found && scene->IsObjectAlive(ObjectHandle(found)) ? found : nullptr;
 }
 
 void ScriptContext::ResetRedirect() {

@@ -3,6 +3,7 @@
 #include "converter/ScriptControllers.h"
 #include "converter/ScriptParams.h"
 #include "engine/actors/characters/Character.h"
+#include "engine/match/fight/FightScene.h"
 #include "tests/script/ScriptTestUtil.h"
 
 #include <string>
@@ -98,7 +99,7 @@ TEST_F(StateRun, BrokenTriggerLinesFailTheState) {
         {Block(kT1, Op(scFUNC_ADD))},   // underflow
         {Block(kT1)},                   // leaves no value
         {Block(kT1, {250})},            // no such opcode
-        {Block(kT1, {scFUNC_LIFE})},    // a handler not built yet fails like a missing one
+        {Block(kT1, {scFUNC_VAR})},     // a trigger that finds no operand
     };
     for (const auto& blocks : failing) {
         recording_ = Recording();
@@ -315,4 +316,39 @@ TEST_F(StateRun, UndefinedLettersPrintAndKeepTheOldValue) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Undefined StateType Q\nUndefined MoveType Z\n");
     EXPECT_EQ(c_.stateType, 'C');
     EXPECT_EQ(c_.moveType, 'H');
+}
+
+TEST_F(StateRun, CustomStatesComeFromTheOwnerTheRunningCharacterCarries) {
+    Load({StatedefRecord(200, {Block(scSTATEDEF_CTRL, Int(1))}), StatedefRecord(-2, {Block(scSTATEDEF_CTRL, Int(1))})});
+    DecodedScript ownerStates;
+    ownerStates.records = {StatedefRecord(200, {Block(scSTATEDEF_CTRL, Int(0))}),
+                           StatedefRecord(-2, {Block(scSTATEDEF_CTRL, Int(0))})};
+    LoadedScript ownerScript;
+    ASSERT_TRUE(ownerScript.Load(ownerStates));
+    FightScene scene;
+    scene.MakeCurrent();
+    auto owned = std::make_unique<Character>();
+    owned->script = &ownerScript.script;
+    Character* owner = static_cast<Character*>(scene.AddObject(std::move(owned)));
+    c_.customStateOwner = Handle<Character>(owner);
+
+    ASSERT_TRUE(Enter(200));
+    EXPECT_EQ(c_.ctrl, 0) << "state 200 is the owner's";
+    ASSERT_TRUE(Enter(-2));
+    EXPECT_EQ(c_.ctrl, 1) << "negative states are always the character's own";
+    // Another character sharing the same compiled script runs its own states.
+    Character sharer;
+    sharer.script = &loaded_.script;
+    sharer.ctrl = 0;
+    c_.context.self = &sharer;
+    ASSERT_TRUE(Enter(200));
+    EXPECT_EQ(sharer.ctrl, 1);
+    c_.context.self = &c_;
+    // A gone owner's script is never run.
+    owner->Kill();
+    scene.DeleteDeadObjects();
+    c_.ctrl = 0;
+    ASSERT_TRUE(Enter(200));
+    EXPECT_EQ(c_.ctrl, 1);
+    scene.Finish();
 }

@@ -3,6 +3,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -54,6 +55,36 @@ void ZipWriter::Add(const std::string& name, const std::string& bytes, Method me
     bool deflate = method == Method::kDeflated;
     members_.push_back({name, deflate ? RawDeflate(bytes) : bytes, crc, bytes.size(),
                         static_cast<unsigned short>(deflate ? 8 : 0)});
+}
+
+void ZipWriter::AddZeroPadded(const std::string& name, const std::string& head, size_t size) {
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_RLE);
+    std::string deflated;
+    std::string out(1 << 16, '\0');
+    unsigned long crc = crc32(0L, Z_NULL, 0);
+    const std::string zeros(1 << 20, '\0');
+    size_t done = 0;
+    while (true) {
+        const std::string& piece = done < head.size() ? head : zeros;
+        const size_t from = done < head.size() ? done : 0;
+        const size_t take = std::min(piece.size() - from, size - done);
+        const Bytef* in = reinterpret_cast<const Bytef*>(piece.data() + from);
+        crc = crc32(crc, in, static_cast<uInt>(take));
+        done += take;
+        z.next_in = const_cast<Bytef*>(in);
+        z.avail_in = static_cast<uInt>(take);
+        const int flush = done == size ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(&out[0]);
+            z.avail_out = static_cast<uInt>(out.size());
+            deflate(&z, flush);
+            deflated.append(out, 0, out.size() - z.avail_out);
+        } while (z.avail_out == 0 || (flush == Z_FINISH && z.avail_in > 0));
+        if (done == size) break;
+    }
+    deflateEnd(&z);
+    members_.push_back({name, deflated, crc, size, 8});
 }
 
 std::string ZipWriter::Bytes() const {

@@ -11,6 +11,11 @@ public:
     // Adds a member named `name` (slash-separated, as zip names are) holding `bytes`.
     void Add(const std::string& name, const std::string& bytes, Method method = Method::kStored);
 
+    // Adds a deflated member of `size` bytes: `head` followed by zero bytes. It is
+    // compressed piece by piece, so a member of hundreds of megabytes is never held
+    // whole and takes a few hundred kilobytes in the archive.
+    void AddZeroPadded(const std::string& name, const std::string& head, size_t size);
+
     // The archive's bytes: local headers and data, central directory, end record.
     std::string Bytes() const;
 

@@ -1,6 +1,7 @@
 // Actor.cpp -- construction, the drawing transform, counters and animation ticks.
 #include "engine/actors/characters/Actor.h"
 
+#include "engine/actors/scene/FightSceneCore.h"
 #include "engine/platform/sprites/AnimationSet.h"
 
 #include <cmath>
@@ -9,10 +10,36 @@ Actor::Actor() {
     SetKind(kKindOther);
     SetLayer(2);
     SetPriority(128);
+    root = ObjectHandle(this);
+    combat.Reset();
     SetOwnPalette(true);
 }
 
-Actor::~Actor() = default;
+Actor::~Actor() {
+    animPlayer.reset();
+    combat.Reset();
+    combat.ClearTargets();
+}
+
+Actor* Actor::GetRoot() {
+    if (root.Names(this)) return this;
+    return ResolveActorInMatch(root);
+}
+
+void Actor::SetAfterImageParams(const AfterImageParams& params) {
+    ResetAfterImages();
+    afterImage = params;
+}
+
+namespace {
+
+// The stage's z offset of the running match; 0 outside a match.
+float MatchStageZOffset() {
+    const FightSceneCore* scene = GetFightScene();
+    return scene ? scene->StageZOffset() : 0.0f;
+}
+
+}  // namespace
 
 int Actor::Draw(SDL_Surface*, int) {
     ComputeDrawTransform();
@@ -85,7 +112,7 @@ int Actor::IgnoreHitEvent(CombatState*, int) { return 0; }
 
 void Actor::SetOwnPalette(bool on) {
     ownPalette = on ? 1 : 0;
-    paletteOwner = on ? this : dynamic_cast<Actor*>(parent);
+    paletteOwner = on ? ObjectHandle(this) : parent;
 }
 
 void Actor::SetTransOverride(int type, int sourceWeight, int destWeight) {
@@ -109,7 +136,3 @@ void Actor::SetClipboardText(const std::string& text) {
     clipboardText = text.substr(0, kClipboardCapacity - 1);
 }
 
-float MatchStageZOffset() {
-    // The fight scene does not hold its stage yet; until it does, no match offsets.
-    return 0.0f;
-}

@@ -8,10 +8,13 @@
 // character's definition file ("section@key" lookups).
 #pragma once
 
-#include "engine/actors/hits/CombatState.h"
+#include "engine/actors/effects/AfterImage.h"
 #include "engine/actors/effects/PalFX.h"
+#include "engine/actors/hits/CombatState.h"
+#include "engine/actors/scene/StageSettings.h"
 #include "engine/platform/sprites/AnimPlayer.h"
 #include "engine/platform/system/GameObject.h"
+#include "engine/platform/system/ObjectHandle.h"
 #include "engine/platform/render/Matrix3.h"
 #include "engine/platform/files/TextParser.h"
 #include "engine/platform/render/Vec3.h"
@@ -23,15 +26,6 @@
 class AnimationSet;
 class SoundArchive;
 class SpriteArchive;
-
-// The stage's shadow settings, copied into each actor at round set-up.
-struct ShadowParams {
-    float yScale = 0.4f;
-    int32_t color = 0;  // 0xRRGGBB
-    int32_t intensity = 128;
-    uint8_t hasFadeRange = 0;
-    int32_t fadeRange[2] = {100, 200};
-};
 
 // Room of the clipboard text buffer, terminator included (bytes).
 inline constexpr size_t kClipboardCapacity = 4096;
@@ -71,7 +65,7 @@ public:
     // A hit event this actor does not act on: returns 0.
     int IgnoreHitEvent(CombatState* other, int mutual);
 
-    // ownPalette := on; paletteOwner := self when on, else the parent (when an actor).
+    // ownPalette := on; paletteOwner := self when on, else the parent.
     void SetOwnPalette(bool on);
     // The blend used for the draw of this tick only.
     void SetTransOverride(int type, int sourceWeight, int destWeight);
@@ -82,6 +76,13 @@ public:
     AnimPlayer* GetAnimPlayer() const { return animPlayer.get(); }
     AnimationSet* GetAnimationSet() const { return animations; }
     CombatState& GetCombat() { return combat; }
+    // The root of this actor's chain of creators: itself for a root; for others the
+    // root held by the running match, or null once it is gone or outside a match.
+    Actor* GetRoot();
+    // Restarts the after-image history.
+    void ResetAfterImages() { afterImageRing.Restart(); }
+    // Restarts the history, then takes the whole settings record.
+    void SetAfterImageParams(const AfterImageParams& params);
     // Stores `text` cut to kClipboardCapacity - 1 bytes.
     void SetClipboardText(const std::string& text);
 
@@ -111,9 +112,12 @@ public:
 
     PalFX palFx;
     uint8_t ownPalette = 0;
-    Actor* paletteOwner = nullptr;  // whose palette effects this actor follows
+    ObjectHandle paletteOwner;  // whose palette effects this actor follows
 
     CombatState combat;
+
+    AfterImageParams afterImage;
+    AfterImageRing afterImageRing;
 
     std::unique_ptr<AnimPlayer> animPlayer;  // owned
     SpriteArchive* sprites = nullptr;        // the root's
@@ -123,6 +127,3 @@ public:
     uint8_t hitCheckPending = 0;
     std::string clipboardText;  // at most kClipboardCapacity - 1 bytes
 };
-
-// The stage's z offset of the running match; 0 outside a match.
-float MatchStageZOffset();

@@ -3,7 +3,7 @@
 
 #include "engine/actors/commands/CommandFile.h"
 #include "engine/actors/characters/DefLexer.h"
-#include "engine/match/fight/FightScene.h"
+#include "engine/actors/scene/FightSceneCore.h"
 #include "engine/platform/sprites/AnimationSet.h"
 #include "engine/platform/sound/SoundArchive.h"
 #include "engine/platform/sprites/SpriteArchive.h"
@@ -43,8 +43,6 @@ int Character::ParseLine(const std::string& line) {
     return 0;
 }
 
-int Character::Update(int) { return 0; }
-
 int Character::PostFrame(int arg) {
     if (activeThisTick && hitPause != 0) --hitPause;
     return Actor::PostFrame(arg);
@@ -74,17 +72,14 @@ int Character::CanBeReversedBy(CombatState* other, int mutual) { return IgnoreHi
 int Character::NotifyReversalLanded(CombatState* other, int mutual) { return IgnoreHitEvent(other, mutual); }
 int Character::ApplyReversal(CombatState* other, int mutual) { return IgnoreHitEvent(other, mutual); }
 
-void Character::ChangeAnim(int32_t, int32_t) {}
-
-int32_t Character::GetConstInt(int slot) const { return script ? script->constants.GetInt(slot) : 0; }
-float Character::GetConstFloat(int slot) const { return script ? script->constants.GetFloat(slot) : 0.0f; }
-
-Character* Character::GetEnemy() const {
-    const FightScene* scene = GetFightScene();
-    return scene ? scene->GetPlayer(2 - teamSide) : nullptr;
-}
+int32_t Character::ScriptConstInt(int slot) const { return script ? script->constants.GetInt(slot) : 0; }
+float Character::ScriptConstFloat(int slot) const { return script ? script->constants.GetFloat(slot) : 0.0f; }
 
 Character* Character::RootCharacter() {
-    Character* rootCharacter = dynamic_cast<Character*>(root);
-    return rootCharacter ? rootCharacter : this;
+    if (root.Names(this)) return this;
+    return ResolveCharacterInMatch(root);
 }
+
+Character* Character::ParentCharacter() const { return ResolveCharacterInMatch(parent); }
+
+Character* Character::CustomStateOwner() const { return ResolveCharacterInMatch(customStateOwner); }

@@ -8,6 +8,8 @@
 #pragma once
 
 #include "engine/actors/characters/Actor.h"
+#include "engine/actors/scene/StageSettings.h"
+#include "engine/platform/system/ObjectHandle.h"
 #include "engine/script/NamedVarMap.h"
 #include "engine/script/ScriptContext.h"
 #include "engine/script/Value.h"
@@ -18,7 +20,6 @@
 #include <string_view>
 #include <vector>
 
-class BackgroundSet;
 class CommandFile;
 class CompiledScript;
 
@@ -66,12 +67,24 @@ public:
     void Unload();
     // Round start: placement from `stage` (null: the defaults), side `player` (0 or 1)
     // moved back by `xOffset`, state -10 run once and the size constants copied. 0.
-    int SetupForRound(const BackgroundSet* stage, int player, float xOffset);
-    // A new helper sharing this character's resources, or null when it cannot be made.
-    // The caller owns it (the fight scene, once handed over).
+    int SetupForRound(const StageSettings* stage, int player, float xOffset);
+    // A new helper sharing this character's resources, handed to the running match's
+    // pending list, which owns it. Null outside a match or when it cannot be made.
     Character* CreateHelper();
+    // The helper CreateHelper hands over, owned by the caller (for callers that place
+    // it themselves); null when it cannot be made.
+    std::unique_ptr<Character> MakeHelper();
 
+    // The tick: pause test, timers, widths, commands, bind, RunStates(1, 1, 3), counters
+    // and the drawing transform. Returns 0.
     int Update(int arg) override;
+    // Runs the states of one tick (or, from the hit code, a deferred part of one).
+    // `enabled` 0 only sets stateTime to -1 (the next run counts from 0). `flags`: bit 1
+    // runs -100 and -12, bit 2 runs -11 and the ground rule, bit 4 skips -3, -2, -1 and
+    // their pending-change steps. `applyOnEnter` 0 enters the first state of the run
+    // without its statedef settings. The current state is re-run while a controller
+    // changes the state, at most kStateLoopPasses passes after the first.
+    void RunStates(uint8_t enabled, uint8_t applyOnEnter, int flags);
     int PostFrame(int arg) override;
     void TickCounters() override;
     bool IsVisible() const override;
@@ -96,15 +109,74 @@ public:
     void GetNamedSysVar(std::string_view name, ::Value& out) const;
     void GetNamedSysFVar(std::string_view name, ::Value& out) const;
 
-    // Starts an action of the character's animations (nothing while it has none).
+    // ---- Per-tick services for controllers and triggers
+    // Animation. ChangeAnim starts `action` of the own animations at `element`
+    // (1-based, AnimPlayer::SetActionAt); nothing without a player or that action.
     void ChangeAnim(int32_t action, int32_t element);
-    // Integer and float constant `slot` of the character's script; 0 without one.
+    // The same with the custom-state owner's animations, the player then drawing from
+    // this character's own sprites; nothing without a custom-state owner.
+    void ChangeAnimFromOwner(int32_t action, int32_t element);
+    // The own animations hold `action` (false without any).
+    bool HasAnim(int32_t action) const;
+
+    // Sounds, on the mixer channel group side + 1 and from the character's sound
+    // archive; without an archive they do nothing (answering -1 or false).
+    // PlaySound returns the mixer channel used, or a negative value.
+    int PlaySound(int group, int number, int channel, int loops, float volume) const;
+    // Channel below 0 stops the whole group.
+    void StopSound(int channel) const;
+    void SetSoundPan(int channel, int left, int right) const;
+    bool IsSoundPlaying(int channel) const;
+
+    // Opponents and partners from the running match's player table (players 0 and 2
+    // are team 1's, 1 and 3 team 2's); null outside a match or for an empty entry.
+    // GetEnemy is player 2 - teamSide.
+    Character* GetEnemy() const;
+    Character* GetPartner() const;
+    Character* GetEnemyPartner() const;
+    // The fall-recover window is open: recoverTick is at least the game time.
+    bool CanRecover() const;
+
+    // Constants. GetConstInt: the integer constant as the script holds it.
+    // GetConstFloat: slot 56 and 55 give standFriction and crouchFriction, slot 3
+    // (DATA.FALL.DEFENCE_MUL) gives 100 / (value + 100) (the sum itself when it is 0),
+    // every other slot the float constant. GetConstValue: the same into `out`, slots 3,
+    // 55 and 56 as floats, the others with the slot's own type. 0 (none) without a script.
     int32_t GetConstInt(int slot) const;
     float GetConstFloat(int slot) const;
-    // The opponent in the player table (null outside a match).
-    Character* GetEnemy() const;
-    // The root character of this one's chain of creators (itself for a root).
+    void GetConstValue(int slot, ::Value& out) const;
+
+    // Binding. SetBind: bindTarget := target; with a target also the offset (x along
+    // the target's facing), the facing (0 keeps the own, else times the target's) and
+    // the time. ApplyBind (each tick): follows a live target while bindTime is non-zero,
+    // drops a target that is gone, and releases the bind without target or time.
+    void SetBind(const Actor* target, int32_t time, const Vec3& offset, int32_t facingMode);
+    void ApplyBind();
+
+    // Custom states: IsInOwnStates while no custom-state owner is set;
+    // SetCustomStateOwner sets it (null returns to the own states).
+    bool IsInOwnStates() const;
+    void SetCustomStateOwner(const Character* owner);
+
+    // SCREENBOUND for this tick: stores the three bytes, timer := 1.
+    void SetScreenBound(uint8_t bound, uint8_t cameraX, uint8_t cameraY);
+    void SetDefenceMul(float mul) { defenceMul = mul; }
+    float GetDefenceMul() const { return defenceMul; }
+    void SetAttackMul(float mul) { attackMul = mul; }
+    // Distance from the back of the body (air or ground back width by stateType) to
+    // the screen edge behind the character; negative beyond it.
+    float BackEdgeDistance() const;
+    // Constant `slot` exactly as the compiled script holds it (never the character's own
+    // overrides); 0 without a script.
+    int32_t ScriptConstInt(int slot) const;
+    float ScriptConstFloat(int slot) const;
+    // The root character of this one's chain of creators: itself for a root; for a
+    // helper its root held by the running match, else null.
     Character* RootCharacter();
+    // The parent character held by the running match, else null.
+    Character* ParentCharacter() const;
+    // The custom-state owner while it is held by the running match, else null.
+    Character* CustomStateOwner() const;
 
     // `name` is one of this tick's active commands (compared byte for byte); false
     // without a command file.
@@ -206,8 +278,8 @@ public:
     uint8_t aiFlag = 0;  // computer-controlled: commands are not read from input
 
     // Links.
-    Character* customStateOwner = nullptr;
-    Actor* bindTarget = nullptr;
+    Handle<Character> customStateOwner;  // whose states 0 and above this character runs
+    ObjectHandle bindTarget;
     int32_t bindTime = 0;  // ticks
     Vec3 bindOffset;
     int32_t bindFacing = 0;
@@ -217,12 +289,36 @@ public:
     int32_t screenBoundTimer = 0;  // ticks
 
 private:
+    // RunStates parts: the special states before the current one, entering a state, the
+    // current state's passes and the ground rule after -11.
+    void RunSpecialStates(int flags, bool& changed);
+    bool ApplyPendingChange();
+    void EnterState(bool apply);
+    void RunCurrentState(bool changed, bool first, bool applyOnEnter);
+    void ApplyGroundRule();
+    // Update parts.
+    bool TestActive();
+    void CountDownSlots();
+
     std::string defSection_;  // section of the definition lines being read
     void LoadPalette(const std::string& defPath);
     void LoadScript(const std::string& defPath);
     void CopyScriptConstants();
+    // DATA.AIRJUGGLE of the root (of this character when its root is gone).
+    int32_t RootJugglePoints();
     void RunRoundStartState();
 };
+
+// Flags of Character::RunStates.
+enum RunStatesFlags : int {
+    kRunFirstSpecials = 1,  // -100 (not for helpers) and -12
+    kRunLastSpecials = 2,   // -11 and the ground rule
+    kSkipCommandStates = 4, // -3, -2, -1 and the pending changes between them
+};
+// Passes of the current state after the first before the loop is called endless.
+inline constexpr int kStateLoopPasses = 4096;
+// The system variable that says whether the character is bound to the screen.
+inline constexpr int kScreenBoundSysVar = 66;
 
 // The assert flag that hides a character.
 inline constexpr int32_t kAssertInvisible = 4;

@@ -128,19 +128,19 @@ void Character::LoadScript(const std::string& defPath) {
         if (!whole) scriptImage.clear();
         if (!scriptImage.empty()) script->Load(scriptImage.data(), scriptImage.size());
     }
-    lifeMax = GetConstInt(scCONST_DATA_LIFE);
-    const int32_t powerConst = GetConstInt(scCONST_DATA_POWER);
+    lifeMax = ScriptConstInt(scCONST_DATA_LIFE);
+    const int32_t powerConst = ScriptConstInt(scCONST_DATA_POWER);
     powerMax = powerConst > 0 ? powerConst : 3000;
     power = powerConst > 0 ? powerConst : 0;
     name = std::string(script->info.name);
     displayName = std::string(script->info.displayName);
     authorName = std::string(script->info.author);
-    height = GetConstFloat(scCONST_SIZE_HEIGHT);
-    projDoScale = GetConstInt(scCONST_SIZE_PROJ_DOSCALE) != 0;
+    height = ScriptConstFloat(scCONST_SIZE_HEIGHT);
+    projDoScale = ScriptConstInt(scCONST_SIZE_PROJ_DOSCALE) != 0;
 }
 
 void Character::Unload() {
-    bindTarget = nullptr;
+    bindTarget = ObjectHandle();
     bindTime = 0;
     entries.clear();
     defSection_.clear();
@@ -161,7 +161,7 @@ void Character::Unload() {
         ownedScript.reset();
         scriptImage.clear();
         scriptImage.shrink_to_fit();
-        customStateOwner = nullptr;
+        customStateOwner = Handle<Character>();
     }
     hitPause = 0;
     angleDrawOn = 0;

@@ -2,7 +2,7 @@
 #include "engine/actors/characters/Character.h"
 
 #include "engine/actors/commands/CommandFile.h"
-#include "engine/match/stage/BackgroundSet.h"
+#include "engine/actors/scene/FightSceneCore.h"
 #include "engine/platform/sprites/AnimationSet.h"
 #include "engine/script/CompiledScript.h"
 
@@ -13,35 +13,17 @@ namespace {
 constexpr int kRoundStartState = -10;
 constexpr int kRoundStartStackSize = 128;
 
-ShadowParams StageShadow(const BackgroundSet* stage) {
-    ShadowParams shadow;
-    if (!stage) return shadow;
-    shadow.yScale = stage->shadowYScale;
-    shadow.color = stage->shadowColor;
-    shadow.intensity = stage->shadowIntensity;
-    shadow.hasFadeRange = stage->shadowHasFadeRange ? 1 : 0;
-    shadow.fadeRange[0] = stage->shadowFadeRange[0];
-    shadow.fadeRange[1] = stage->shadowFadeRange[1];
-    return shadow;
-}
-
-float StageFloat(const BackgroundSet* stage, const char* section, const char* key, float fallback) {
-    return stage ? stage->GetFloat(section, key, 0, fallback) : fallback;
-}
-
-int StageInt(const BackgroundSet* stage, const char* section, const char* key, int fallback) {
-    return stage ? stage->GetInt(section, key, 0, fallback) : fallback;
-}
-
 }  // namespace
 
-int Character::SetupForRound(const BackgroundSet* stage, int player, float xOffset) {
-    const bool second = player == 1;
-    startX = StageFloat(stage, "PlayerInfo", second ? "p2startx" : "p1startx", -70.0f);
-    startFacing = StageInt(stage, "PlayerInfo", second ? "p2facing" : "p1facing", second ? -1 : 1);
+int Character::SetupForRound(const StageSettings* stage, int player, float xOffset) {
+    const StageSettings defaults;
+    const StageSettings& settings = stage ? *stage : defaults;
+    const int slot = player == 1 ? 1 : 0;
+    startX = settings.startX[slot];
+    startFacing = settings.startFacing[slot];
     startX -= xOffset * static_cast<float>(startFacing);
-    autoTurn = StageInt(stage, "StageInfo", "autoturn", 1) != 0;
-    shadowParams = StageShadow(stage);
+    autoTurn = settings.autoTurn ? 1 : 0;
+    shadowParams = settings.shadow;
     side = inputIndex = player;
     pos.x = startX;
     facing = startFacing;
@@ -52,8 +34,8 @@ int Character::SetupForRound(const BackgroundSet* stage, int player, float xOffs
     }
     if (commands) commands->playerIndex = inputIndex;
     recoverTick = -1;
-    standFriction = GetConstFloat(scCONST_MOVEMENT_STAND_FRICTION);
-    crouchFriction = GetConstFloat(scCONST_MOVEMENT_CROUCH_FRICTION);
+    standFriction = ScriptConstFloat(scCONST_MOVEMENT_STAND_FRICTION);
+    crouchFriction = ScriptConstFloat(scCONST_MOVEMENT_CROUCH_FRICTION);
     return 0;
 }
 
@@ -75,28 +57,40 @@ void Character::RunRoundStartState() {
 }
 
 void Character::CopyScriptConstants() {
-    drawOffsetX = GetConstFloat(scCONST_SIZE_DRAW_OFFSET_X);
-    drawOffsetY = GetConstFloat(scCONST_SIZE_DRAW_OFFSET_Y);
-    groundFrontWidth = GetConstFloat(scCONST_SIZE_GROUND_FRONT);
-    groundBackWidth = GetConstFloat(scCONST_SIZE_GROUND_BACK);
-    airFrontWidth = GetConstFloat(scCONST_SIZE_AIR_FRONT);
-    airBackWidth = GetConstFloat(scCONST_SIZE_AIR_BACK);
+    drawOffsetX = ScriptConstFloat(scCONST_SIZE_DRAW_OFFSET_X);
+    drawOffsetY = ScriptConstFloat(scCONST_SIZE_DRAW_OFFSET_Y);
+    groundFrontWidth = ScriptConstFloat(scCONST_SIZE_GROUND_FRONT);
+    groundBackWidth = ScriptConstFloat(scCONST_SIZE_GROUND_BACK);
+    airFrontWidth = ScriptConstFloat(scCONST_SIZE_AIR_FRONT);
+    airBackWidth = ScriptConstFloat(scCONST_SIZE_AIR_BACK);
     frontWidth = baseEdgeFront = edgeFront = groundFrontWidth;
     backWidth = baseEdgeBack = edgeBack = groundBackWidth;
-    shadowOffset = GetConstFloat(scCONST_SIZE_SHADOWOFFSET);
-    scaleX = boxScaleX = GetConstFloat(scCONST_SIZE_XSCALE);
-    scaleY = boxScaleY = GetConstFloat(scCONST_SIZE_YSCALE);
-    headPos[0] = GetConstFloat(scCONST_SIZE_HEAD_POS_X);
-    headPos[1] = GetConstFloat(scCONST_SIZE_HEAD_POS_Y);
-    midPos[0] = GetConstFloat(scCONST_SIZE_MID_POS_X);
-    midPos[1] = GetConstFloat(scCONST_SIZE_MID_POS_Y);
-    height = GetConstFloat(scCONST_SIZE_HEIGHT);
-    projDoScale = GetConstInt(scCONST_SIZE_PROJ_DOSCALE) != 0;
-    combat.jugglePoints = RootCharacter()->GetConstInt(scCONST_DATA_AIRJUGGLE);
+    shadowOffset = ScriptConstFloat(scCONST_SIZE_SHADOWOFFSET);
+    scaleX = boxScaleX = ScriptConstFloat(scCONST_SIZE_XSCALE);
+    scaleY = boxScaleY = ScriptConstFloat(scCONST_SIZE_YSCALE);
+    headPos[0] = ScriptConstFloat(scCONST_SIZE_HEAD_POS_X);
+    headPos[1] = ScriptConstFloat(scCONST_SIZE_HEAD_POS_Y);
+    midPos[0] = ScriptConstFloat(scCONST_SIZE_MID_POS_X);
+    midPos[1] = ScriptConstFloat(scCONST_SIZE_MID_POS_Y);
+    height = ScriptConstFloat(scCONST_SIZE_HEIGHT);
+    projDoScale = ScriptConstInt(scCONST_SIZE_PROJ_DOSCALE) != 0;
+    combat.jugglePoints = RootJugglePoints();
+}
+
+int32_t Character::RootJugglePoints() {
+    const Character* rootCharacter = RootCharacter();
+    return (rootCharacter ? rootCharacter : this)->ScriptConstInt(scCONST_DATA_AIRJUGGLE);
 }
 
 Character* Character::CreateHelper() {
-    Character* helper = new (std::nothrow) Character();
+    FightSceneCore* scene = GetFightScene();
+    if (!scene) return nullptr;
+    std::unique_ptr<Character> helper = MakeHelper();
+    return static_cast<Character*>(scene->AddPendingObject(std::move(helper)));
+}
+
+std::unique_ptr<Character> Character::MakeHelper() {
+    std::unique_ptr<Character> helper(new (std::nothrow) Character());
     if (!helper) return nullptr;
     helper->Unload();
     helper->SetKind(kKindHelper);
@@ -106,14 +100,14 @@ Character* Character::CreateHelper() {
     helper->commands = commands;
     helper->script = script;
     helper->entries = entries;
-    helper->parent = this;
-    helper->root = RootCharacter();
+    helper->parent = ObjectHandle(this);
+    helper->root = root;
     helper->side = side;
     helper->inputIndex = inputIndex;
     helper->teamSide = teamSide;
 
     ScriptContext& c = helper->context;
-    c.self = helper;
+    c.self = helper.get();
     c.stateChanged = 0;
     c.inHitPause = 0;
     c.ResetRedirect();
@@ -126,8 +120,8 @@ Character* Character::CreateHelper() {
         player->SetAction(animations->FindAction(0));
         helper->SetAnimPlayer(std::move(player));
     }
-    helper->drawOffsetX = helper->GetConstFloat(scCONST_SIZE_DRAW_OFFSET_X);
-    helper->drawOffsetY = helper->GetConstFloat(scCONST_SIZE_DRAW_OFFSET_Y);
+    helper->drawOffsetX = helper->ScriptConstFloat(scCONST_SIZE_DRAW_OFFSET_X);
+    helper->drawOffsetY = helper->ScriptConstFloat(scCONST_SIZE_DRAW_OFFSET_Y);
     helper->groundFrontWidth = groundFrontWidth;
     helper->groundBackWidth = groundBackWidth;
     helper->airFrontWidth = airFrontWidth;
@@ -149,9 +143,9 @@ Character* Character::CreateHelper() {
     helper->midPos[1] = midPos[1];
     helper->projDoScale = projDoScale;
     helper->recoverTick = -1;
-    helper->standFriction = helper->GetConstFloat(scCONST_MOVEMENT_STAND_FRICTION);
-    helper->crouchFriction = helper->GetConstFloat(scCONST_MOVEMENT_CROUCH_FRICTION);
-    helper->combat.jugglePoints = helper->RootCharacter()->GetConstInt(scCONST_DATA_AIRJUGGLE);
+    helper->standFriction = helper->ScriptConstFloat(scCONST_MOVEMENT_STAND_FRICTION);
+    helper->crouchFriction = helper->ScriptConstFloat(scCONST_MOVEMENT_CROUCH_FRICTION);
+    helper->combat.jugglePoints = RootJugglePoints();
     helper->castsShadow = 1;
     return helper;
 }

@@ -6,7 +6,8 @@
 // file, "<prefix>CtrlDef" and "<prefix>Ctrl" the background controllers, and
 // "[Begin Action n]" the animations of anim elements. Every other key line is kept as a
 // "section@key" value for the other readers of a stage (Info, Camera, PlayerInfo,
-// StageInfo, Shadow, Reflection, Music, Script).
+// StageInfo, Shadow, Reflection, Music, Script). The sprite file of a def section is
+// loaded when the section ends: the last of its "spr" values that loads.
 //
 // Files from a network peer: a stage read by LoadStageFromStreams looks its sprite file
 // and music up only by relative names without "..", inside the base directory.
@@ -14,6 +15,7 @@
 
 #include "engine/actors/effects/PalFX.h"
 #include "engine/match/stage/BackgroundMatch.h"
+#include "engine/match/stage/BgSource.h"
 #include "engine/match/stage/BgElement.h"
 #include "engine/platform/sprites/AnimationSet.h"
 #include "engine/platform/system/GameObject.h"
@@ -48,6 +50,12 @@ public:
     // when `flags` is non-zero, else 0 (only the values are read).
     int Load(const std::string& path, const std::string& prefix, SpriteArchive* sprites,
              AnimationSet* animations, int flags);
+    // Load from a text already split: only the sections of `prefix` are read (its
+    // elements, controllers and def section), so several sets can be built from one
+    // source at the cost of what each uses. The values of other sections are not kept,
+    // and "Begin Action" sections are not read: anim elements play `animations`.
+    int LoadFromSource(const BgSource& source, const std::string& prefix, SpriteArchive* sprites,
+                       AnimationSet* animations, int flags);
     // Load with the prefix "BG" and no archive or animation set.
     int LoadStage(const std::string& path, int flags);
     // Clears, reads the sprite archive (all images, owned) from `spriteStream` and the
@@ -111,18 +119,22 @@ public:
     bool darken = false;  // the continue or win screen shows
 
     bool fromPeer = false;             // read from streams a network peer sent
+    int spriteFilesRead = 0;           // sprite files loaded for "spr" values since Clear
     BackgroundMatch* match = nullptr;  // the running match of this stage; not owned
 
 private:
     enum ParseMode { kModeKeys = 0, kModeAnimation = 1, kModeCtrlDef = 2, kModeCtrl = 3 };
 
     void SetPrefix(const std::string& prefix);
+    void ReadSourceLines(const BgSource& source, size_t section);
+    void SkipSourceSections(const BgSource& source, size_t from, size_t to);
     void ParseSection(const std::string& name, const std::string& line);
     void ParseBeginAction(const std::string& name, const std::string& line);
-    void ParseKeyLine(const std::string& key, const Values& values);
+    void ParseKeyLine(const std::string& key, Values values);
     void ParseCtrlDefLine(const std::string& key, const Values& values);
     void ParseCtrlLine(const std::string& key, const Values& values);
-    void LoadSpriteFile(const std::string& name);
+    bool LoadSpriteFile(const std::string& name);
+    void LoadPendingSprites();
     void AdoptSprites(std::unique_ptr<SpriteArchive> archive);
     void ApplyCtrl(const BgCtrl& ctrl);
     void UpdateElement(BgElement& element);
@@ -135,4 +147,7 @@ private:
     BgCtrlDef* currentDef_ = nullptr;
     BgCtrl* currentCtrl_ = nullptr;
     int ctrlTotal_ = 0;
+    // The "spr" values of the def section being read, in file order; loaded when the
+    // section ends.
+    std::vector<std::string> pendingSprites_;
 };

@@ -170,6 +170,14 @@ bool IsArchiveStream(const SDL_RWops* stream) {
     return stream && stream->close == ArchiveStreamClose;
 }
 
+long long ArchiveMemberSize(const SDL_RWops* stream) {
+    if (!IsArchiveStream(stream)) return -1;
+    ZZIP_STAT stat{};
+    if (zzip_fstat(static_cast<ZZIP_FILE*>(stream->hidden.unknown.data1), &stat) != 0) return -1;
+    // The directory's size field is unsigned 32-bit; zziplib hands it over as an int.
+    return static_cast<long long>(static_cast<unsigned int>(stat.st_size));
+}
+
 int ResetArchives() {
     ArchiveRegistryReset();
     return 0;

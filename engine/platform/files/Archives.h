@@ -32,6 +32,12 @@ SDL_RWops* OpenArchiveFile(const char* name, const char* path, const char* mode)
 // True for a stream that OpenArchiveFile made over an archive member.
 bool IsArchiveStream(const SDL_RWops* stream);
 
+// The size in bytes of the member under an archive stream, as the archive's directory
+// gives it (nothing is inflated to learn it); -1 for any other stream. A member stream
+// seeks backwards by inflating again from the member's start, so readers that would
+// seek about in a member too large to hold in memory use this to refuse it first.
+long long ArchiveMemberSize(const SDL_RWops* stream);
+
 // Start-up: the registry starts empty (anything still mounted is closed). Returns 0.
 int ResetArchives();
 

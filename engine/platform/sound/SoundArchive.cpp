@@ -8,11 +8,21 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
 constexpr int kHeaderBytes = 512;
 constexpr int kSubheaderBytes = 16;
+
+// The resampled images of one archive together take at most this many bytes per byte of
+// the archive, plus a fixed allowance. Every rate from 1000 Hz up converts within it (no
+// more than 11025 / 1000 times its samples, whatever the archive holds); slower sounds
+// convert while the archive's allowance lasts, so no file makes the mixer hold more
+// than a fixed multiple of its own size.
+constexpr uint64_t kConvertedBytesPerArchiveByte = 16;
+constexpr uint64_t kConvertedAllowance = 1 << 20;
 
 // Reads exactly `n` bytes. False on a short read.
 bool ReadExact(SDL_RWops* rw, void* buffer, size_t n) {
@@ -26,15 +36,81 @@ long long StreamSize(SDL_RWops* rw) {
     return end;
 }
 
-// Decodes a whole WAV image into a chunk, converting its rate first when needed.
-Mix_Chunk* DecodeSound(const std::vector<uint8_t>& data) {
+// One subheader of the chain: where it lies, what it says, and how many of the data
+// bytes it claims the sound owns.
+struct SoundPlace {
+    long long offset = 0;
+    uint32_t next = 0, length = 0, group = 0, number = 0;
+    long long owned = -1;  // -1: the claimed data runs past the end of the file
+};
+
+bool ReadPlace(SDL_RWops* stream, long long offset, SoundPlace& place) {
+    uint8_t sub[kSubheaderBytes];
+    if (SDL_RWseek(stream, static_cast<int>(offset), RW_SEEK_SET) != offset) return false;
+    if (!ReadExact(stream, sub, sizeof sub)) return false;
+    place.offset = offset;
+    place.next = LoadU32LE(sub);
+    place.length = LoadU32LE(sub + 4);
+    place.group = LoadU32LE(sub + 8);
+    place.number = LoadU32LE(sub + 12);
+    return true;
+}
+
+// Walks the chain from the first subheader for at most `count` sounds. A short
+// subheader, an offset already read (the chain runs in a circle) or an offset no stream
+// can reach ends the walk.
+std::vector<SoundPlace> WalkChain(SDL_RWops* stream, long long count) {
+    std::vector<SoundPlace> places;
+    std::unordered_set<long long> seen;
+    long long at = kHeaderBytes;
+    while (static_cast<long long>(places.size()) < count && seen.insert(at).second) {
+        SoundPlace place;
+        if (!ReadPlace(stream, at, place)) break;
+        places.push_back(place);
+        if (place.next > 0x7FFFFFFF) break;
+        at = place.next;
+    }
+    return places;
+}
+
+// A sound owns the data bytes up to the next subheader of the chain by position, so no
+// two sounds decode the same bytes.
+void SetOwnedBytes(std::vector<SoundPlace>& places, long long size) {
+    std::vector<long long> starts;
+    starts.reserve(places.size());
+    for (const SoundPlace& p : places) starts.push_back(p.offset);
+    std::sort(starts.begin(), starts.end());
+    for (SoundPlace& p : places) {
+        const long long start = p.offset + kSubheaderBytes;
+        if (p.length > size - start) continue;  // a short read: no chunk
+        const auto next = std::upper_bound(starts.begin(), starts.end(), p.offset);
+        const long long end = next == starts.end() ? size : std::min(*next, size);
+        p.owned = std::min<long long>(p.length, std::max<long long>(end - start, 0));
+    }
+}
+
+// Decodes a whole WAV image into a chunk, converting its rate first when needed; the
+// converted image is counted against `budget` (bytes left for conversions).
+Mix_Chunk* DecodeSound(const std::vector<uint8_t>& data, uint64_t& budget) {
     std::vector<uint8_t> converted;
-    switch (ConvertWaveRate(data.data(), data.size(), converted)) {
+    switch (ConvertWaveRate(data.data(), data.size(), converted, budget)) {
         case WaveConversion::kRefused: return nullptr;
-        case WaveConversion::kConverted: return GetMixer().LoadWav(converted.data(), converted.size());
+        case WaveConversion::kConverted:
+            budget -= converted.size();
+            return GetMixer().LoadWav(converted.data(), converted.size());
         case WaveConversion::kUnchanged: break;
     }
     return GetMixer().LoadWav(data.data(), data.size());
+}
+
+Mix_Chunk* ReadSound(SDL_RWops* stream, const SoundPlace& place, uint64_t& budget) {
+    // No chunk for data past the end of the file, nor for a sound whose claimed data
+    // lies wholly under the next subheader.
+    if (place.owned < 0 || (place.owned == 0 && place.length > 0)) return nullptr;
+    std::vector<uint8_t> data(static_cast<size_t>(place.owned));
+    const long long start = place.offset + kSubheaderBytes;
+    if (SDL_RWseek(stream, static_cast<int>(start), RW_SEEK_SET) != start) return nullptr;
+    return ReadExact(stream, data.data(), data.size()) ? DecodeSound(data, budget) : nullptr;
 }
 
 }  // namespace
@@ -44,6 +120,12 @@ int SoundArchive::Load(const std::string& path) {
     path_ = path;
     SDL_RWops* file = OpenArchiveFile("ARC:", path.c_str(), "rb");
     if (!file) return -1;
+    // A zip member seeks backwards by inflating again from its start, so one too large to
+    // read whole would be inflated once per sound: it is refused.
+    if (ArchiveMemberSize(file) > kMemoryReadLimit) {
+        SDL_RWclose(file);
+        return -1;
+    }
     const long long size = StreamSize(file);
     std::vector<uint8_t> image;
     SDL_RWops* stream = file;
@@ -72,24 +154,15 @@ int SoundArchive::Read(SDL_RWops* stream) {
     const long long size = StreamSize(stream);
     uint8_t header[kHeaderBytes];
     if (size < kHeaderBytes || !ReadExact(stream, header, sizeof header)) return -1;
-    // Every sound needs its own subheader, so no honest count exceeds this (offsets may
-    // also run in circles; the count ends the walk).
+    // Every sound needs its own subheader, so no honest count exceeds this.
     const long long most = (size - kHeaderBytes) / kSubheaderBytes;
     const long long count = std::min<long long>(LoadU32LE(header + 16), most);
-    for (long long i = 0; i < count; ++i) {
-        uint8_t sub[kSubheaderBytes];
-        if (!ReadExact(stream, sub, sizeof sub)) break;
-        const uint32_t next = LoadU32LE(sub);
-        const uint32_t length = LoadU32LE(sub + 4);
-        const int at = SDL_RWtell(stream);
-        Mix_Chunk* chunk = nullptr;
-        // A length past the end of the file is a short read: no chunk, nothing allocated.
-        if (at >= 0 && length <= size - at) {
-            std::vector<uint8_t> data(length);
-            if (ReadExact(stream, data.data(), data.size())) chunk = DecodeSound(data);
-        }
-        entries_.emplace_back(length, LoadU32LE(sub + 8), LoadU32LE(sub + 12), chunk);
-        if (next > 0x7FFFFFFF || SDL_RWseek(stream, static_cast<int>(next), RW_SEEK_SET) < 0) break;
+    std::vector<SoundPlace> places = WalkChain(stream, count);
+    SetOwnedBytes(places, size);
+    uint64_t budget = kConvertedBytesPerArchiveByte * static_cast<uint64_t>(size) + kConvertedAllowance;
+    for (const SoundPlace& place : places) {
+        Mix_Chunk* chunk = ReadSound(stream, place, budget);
+        entries_.emplace_back(place.length, place.group, place.number, chunk);
     }
     return entries_.empty() ? -1 : static_cast<int>(entries_.size());
 }

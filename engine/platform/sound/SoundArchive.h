@@ -20,12 +20,16 @@ public:
 
     // Loads the archive at `path` through the archive registry (a mounted character
     // archive first, then the file system). Returns the number of sounds read, or -1 when
-    // the file cannot be opened or holds no sound.
+    // the file cannot be opened, holds no sound, or is a zip member larger than
+    // kMemoryReadLimit.
     int Load(const std::string& path);
 
     // Reads an archive from an open stream (not closed here). Returns the number of sounds
     // read, or -1 when the stream is missing or holds no sound. A sound whose data is cut
-    // short or cannot be decoded stays in the list without a chunk.
+    // short or cannot be decoded stays in the list without a chunk. The chain of
+    // subheaders ends at an offset already read; each sound owns the data bytes up to the
+    // next subheader; and the archive's resampled images together stay within a fixed
+    // multiple of its size (a conversion past that leaves its sound without a chunk).
     int Read(SDL_RWops* stream);
 
     // Frees every chunk and entry and forgets the path.

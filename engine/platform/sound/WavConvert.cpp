@@ -3,6 +3,7 @@
 
 #include "compat/ByteReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -17,7 +18,9 @@ void PutU32(std::vector<uint8_t>& out, uint32_t v) {
     PutU16(out, v >> 16);
 }
 
-void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(std::vector<uint8_t>& out, const char* tag) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
+}
 
 // One chunk of a RIFF image: where its contents start and how long they claim to be.
 struct WaveChunk {
@@ -60,10 +63,6 @@ int TargetRateFor(uint32_t rate) {
 
 bool RateNeedsNoConversion(uint32_t rate) { return rate == 11025 || rate == 22050 || rate == 44100; }
 
-// Below this rate a few bytes of samples would grow many times over when converted (and
-// again in the mixer); no real sound is recorded that slowly.
-constexpr uint32_t kMinWaveRate = 1000;
-
 // One output sample of channel `ch` at source position g (step * i).
 int InterpolatedSample(const uint8_t* s, int64_t n, int channels, int bits, int ch, float g) {
     const int64_t k = static_cast<int64_t>(g);
@@ -105,15 +104,18 @@ void PutWaveHeader(std::vector<uint8_t>& out, int channels, int rate, int bits, 
 }  // namespace
 
 bool ResampleWave(const uint8_t* samples, size_t dataLength, int channels, int rate, int bits,
-                  int targetRate, std::vector<uint8_t>& out) {
+                  int targetRate, std::vector<uint8_t>& out, uint64_t maxBytes) {
     out.clear();
     if (!samples || channels < 1 || channels > 2 || (bits != 8 && bits != 16)) return false;
     if (rate <= 0 || targetRate <= 0) return false;
     const int frameBytes = (bits == 8 ? 1 : 2) * channels;
     const int64_t n = static_cast<int64_t>(dataLength / static_cast<size_t>(frameBytes));
     const float framesOut = static_cast<float>(targetRate) / static_cast<float>(rate) * static_cast<float>(n);
-    const float limit = static_cast<float>((kMaxConvertedWaveBytes - 44) / static_cast<uint64_t>(frameBytes));
-    if (!(framesOut < limit)) return false;
+    const uint64_t most = std::min(maxBytes, kMaxConvertedWaveBytes);
+    if (most < 44) return false;
+    // The frames that fit, exact in double; the frame count is framesOut truncated.
+    const double fit = static_cast<double>((most - 44) / static_cast<uint64_t>(frameBytes));
+    if (!(static_cast<double>(framesOut) < fit + 1.0)) return false;
     const int64_t m = static_cast<int64_t>(framesOut);
     const uint32_t dataBytes = static_cast<uint32_t>(m * frameBytes);
     out.reserve(44 + static_cast<size_t>(dataBytes));
@@ -130,7 +132,8 @@ bool ResampleWave(const uint8_t* samples, size_t dataLength, int channels, int r
     return true;
 }
 
-WaveConversion ConvertWaveRate(const uint8_t* data, size_t length, std::vector<uint8_t>& out) {
+WaveConversion ConvertWaveRate(const uint8_t* data, size_t length, std::vector<uint8_t>& out,
+                               uint64_t maxBytes) {
     out.clear();
     if (!data || length <= 12) return WaveConversion::kUnchanged;
     if (std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) {
@@ -141,7 +144,7 @@ WaveConversion ConvertWaveRate(const uint8_t* data, size_t length, std::vector<u
     if (!fmt.fits || fmt.size < 16) return WaveConversion::kRefused;
     const uint8_t* f = data + fmt.contents;
     const WaveFormat format{LoadU16LE(f), LoadU16LE(f + 2), LoadU32LE(f + 4), LoadU16LE(f + 14)};
-    if (format.channels == 0 || format.channels > 2 || format.rate < kMinWaveRate) return WaveConversion::kRefused;
+    if (format.channels == 0 || format.channels > 2 || format.rate == 0) return WaveConversion::kRefused;
     WaveChunk samples;
     const bool hasData = FindChunk(data, length, fmt.contents + fmt.size, "data", samples);
     if (hasData && !samples.fits) return WaveConversion::kRefused;
@@ -149,7 +152,7 @@ WaveConversion ConvertWaveRate(const uint8_t* data, size_t length, std::vector<u
     if (format.bits != 8 && format.bits != 16) return WaveConversion::kUnchanged;
     if (format.rate > 0x7FFFFFFF) return WaveConversion::kRefused;
     if (!ResampleWave(data + samples.contents, samples.size, format.channels, static_cast<int>(format.rate),
-                      format.bits, TargetRateFor(format.rate), out)) {
+                      format.bits, TargetRateFor(format.rate), out, maxBytes)) {
         return WaveConversion::kRefused;
     }
     return WaveConversion::kConverted;

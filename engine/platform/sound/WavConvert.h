@@ -3,8 +3,8 @@
 // The mixer only converts rates by powers of two, so PCM sounds at any rate other than
 // 11025, 22050 or 44100 Hz are resampled (linear interpolation, single-precision) to the
 // next of those rates at or above theirs. Headers the engine cannot play safely (no
-// channels, more than two, a rate below 1000 Hz, a chunk that runs past the image) are
-// refused.
+// channels, more than two, a rate of 0, a chunk that runs past the image) are refused,
+// and so is a conversion whose image would pass the size limit it is given.
 #pragma once
 
 #include <cstddef>
@@ -21,11 +21,14 @@ enum class WaveConversion {
 constexpr uint64_t kMaxConvertedWaveBytes = 256ull * 1024 * 1024;
 
 // Inspects a WAV image and, when its rate needs it, writes a resampled image into `out`.
-WaveConversion ConvertWaveRate(const uint8_t* data, size_t length, std::vector<uint8_t>& out);
+// A resampled image larger than `maxBytes` (at most kMaxConvertedWaveBytes) is refused.
+WaveConversion ConvertWaveRate(const uint8_t* data, size_t length, std::vector<uint8_t>& out,
+                               uint64_t maxBytes = kMaxConvertedWaveBytes);
 
 // Resamples interleaved PCM frames (8-bit unsigned or 16-bit signed, 1 or 2 channels) to
 // `targetRate` and writes a complete 44-byte-header WAV image into `out`. Returns false
 // (and leaves `out` empty) when the arguments are out of those bounds or the result would
-// be larger than kMaxConvertedWaveBytes.
+// be larger than `maxBytes` or kMaxConvertedWaveBytes.
 bool ResampleWave(const uint8_t* samples, size_t dataLength, int channels, int rate, int bits,
-                  int targetRate, std::vector<uint8_t>& out);
+                  int targetRate, std::vector<uint8_t>& out,
+                  uint64_t maxBytes = kMaxConvertedWaveBytes);

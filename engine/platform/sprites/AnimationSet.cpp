@@ -262,14 +262,25 @@ void AnimationSet::BuildElement(const int values[5]) {
     e->blendDest = lineBlendDest;
     e->blendSrc = lineBlendSrc;
     e->sprite = sprites ? sprites->Find(e->group, e->image) : nullptr;
-    e->clsn1 = clsn1List;
-    e->clsn2 = clsn2List;
-    e->clsn1Corners = BuildCorners(e->clsn1);
-    e->clsn2Corners = BuildCorners(e->clsn2);
+    const BuiltBoxes& boxes1 = Share(built1_, clsn1List);
+    const BuiltBoxes& boxes2 = Share(built2_, clsn2List);
+    e->clsn1 = boxes1.boxes;
+    e->clsn2 = boxes2.boxes;
+    e->clsn1Corners = boxes1.corners;
+    e->clsn2Corners = boxes2.corners;
     e->clsn1CornerCount = static_cast<uint8_t>(e->clsn1Corners.size());
     e->clsn2CornerCount = static_cast<uint8_t>(e->clsn2Corners.size());
     currentAction->elements.push_back(std::move(e));
     ++elementCount;
+}
+
+const AnimationSet::BuiltBoxes& AnimationSet::Share(BuiltBoxes& built,
+                                                    const std::vector<ClsnBox>& working) {
+    if (built.boxes.Items() != working) {
+        built.boxes = SharedList<ClsnBox>(working);
+        built.corners = SharedList<Vec3>(BuildCorners(working));
+    }
+    return built;
 }
 
 void AnimationSet::SetSpriteArchive(SpriteArchive* archive) {

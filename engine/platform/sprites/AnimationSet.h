@@ -6,6 +6,7 @@
 #include "engine/platform/files/TextParser.h"
 #include "engine/platform/render/Vec3.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +30,41 @@ struct ClsnBox {
     int reserved[2] = {0, 0};
 };
 
+inline bool operator==(const ClsnBox& a, const ClsnBox& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom &&
+           a.id == b.id && a.g == b.g && a.reserved[0] == b.reserved[0] &&
+           a.reserved[1] == b.reserved[1];
+}
+inline bool operator!=(const ClsnBox& a, const ClsnBox& b) { return !(a == b); }
+
+// A read-only list held by the elements that show it. The elements under the same boxes
+// (every element under a default list, above all) hold one list between them, so an
+// animation's memory follows its file, not its element count times its default boxes.
+template <typename T>
+class SharedList {
+public:
+    SharedList() = default;
+    explicit SharedList(std::vector<T> items)
+        : items_(items.empty() ? nullptr
+                               : std::make_shared<const std::vector<T>>(std::move(items))) {}
+
+    size_t size() const { return items_ ? items_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const T& operator[](size_t i) const { return (*items_)[i]; }
+    // The items in order; null for an empty list.
+    const T* data() const { return items_ ? items_->data() : nullptr; }
+    const T* begin() const { return data(); }
+    const T* end() const { return data() + size(); }
+    // The items as a vector (an empty one for an empty list).
+    const std::vector<T>& Items() const {
+        static const std::vector<T> none;
+        return items_ ? *items_ : none;
+    }
+
+private:
+    std::shared_ptr<const std::vector<T>> items_;
+};
+
 // One sprite shown for a number of ticks.
 struct AnimElement {
     int group = -1;
@@ -39,8 +75,8 @@ struct AnimElement {
     int blendType = 0;  // 0 none, 1 add, 2 subtract
     int blendDest = 0;  // destination weight, 0..255
     int blendSrc = 0;   // source weight, 0..255
-    std::vector<ClsnBox> clsn1;  // attack boxes
-    std::vector<ClsnBox> clsn2;  // body boxes
+    SharedList<ClsnBox> clsn1;  // attack boxes
+    SharedList<ClsnBox> clsn2;  // body boxes
     uint8_t flipH = 0;
     uint8_t flipV = 0;
     uint8_t clsn1CornerCount = 0;  // 4 per box
@@ -48,8 +84,8 @@ struct AnimElement {
     SpriteEntry* sprite = nullptr;  // found in the set's archive; not owned
     // The corners of every box, four per box in box order: (left, top, 1),
     // (right, top, 1), (right, bottom, 1), (left, bottom, 1); what hit detection tests.
-    std::vector<Vec3> clsn1Corners;
-    std::vector<Vec3> clsn2Corners;
+    SharedList<Vec3> clsn1Corners;
+    SharedList<Vec3> clsn2Corners;
 
     // Selects the element's blend mode and weights in the renderer.
     void ApplyBlend() const;
@@ -123,5 +159,14 @@ private:
     void BuildElement(const int values[5]);
     std::vector<ClsnBox>& List(int list) { return list == 2 ? clsn2List : clsn1List; }
 
+    // The lists the latest element received, handed on to the next element while the
+    // working list still holds the same boxes.
+    struct BuiltBoxes {
+        SharedList<ClsnBox> boxes;
+        SharedList<Vec3> corners;
+    };
+    static const BuiltBoxes& Share(BuiltBoxes& built, const std::vector<ClsnBox>& working);
+
     std::unordered_map<int, AnimAction*> firstByNumber_;
+    BuiltBoxes built1_, built2_;
 };

@@ -25,7 +25,8 @@ constexpr char kCannotOpenMessage[] =
     "\x82\xC5\x82\xB5\x82\xBD\x81\x42";
 
 // The bytes of one archive file: held whole in memory up to the whole-file bound,
-// beyond it read from the stream piece by piece. Offsets count from the file's start.
+// beyond it read from the stream piece by piece (a zip member beyond it is refused).
+// Offsets count from the file's start.
 class ArchiveBytes {
 public:
     explicit ArchiveBytes(SDL_RWops* stream) : stream_(stream) {}
@@ -63,6 +64,9 @@ bool ArchiveBytes::ViewMemoryStream() {
 
 bool ArchiveBytes::Open() {
     if (ViewMemoryStream()) return true;
+    // A zip member seeks backwards by inflating again from its start, so one too large
+    // to hold whole would be inflated once per picture: it is refused.
+    if (ArchiveMemberSize(stream_) > kMaxWholeFileBytes) return false;
     base_ = SDL_RWtell(stream_);
     const long end = SDL_RWseek(stream_, 0, RW_SEEK_END);
     if (base_ < 0 || end < base_ || SDL_RWseek(stream_, base_, RW_SEEK_SET) < 0) {
@@ -132,10 +136,13 @@ bool ReadSubheader(ArchiveBytes& bytes, uint64_t offset, Subheader& out) {
     return !r.Failed();
 }
 
-// Where the subheader of each entry lies and how many data bytes follow it.
+// Where the subheader of each entry lies, how many data bytes it claims, and how many of
+// them the picture owns: the data ends at the next subheader of the file, so no two
+// pictures decode the same bytes.
 struct SubheaderPlace {
     uint64_t offset;
     uint32_t length;
+    uint64_t owned = 0;
 };
 
 bool IsCharacterPaletteImage(const SpriteEntry& e) {
@@ -216,14 +223,27 @@ std::vector<SubheaderPlace> ReadMetadata(ArchiveBytes& bytes, uint64_t first, in
     return places;
 }
 
+// Sets what each picture owns of the bytes it claims: up to the next subheader of the
+// chain by position (wherever the chain itself goes) and the end of the file. A picture
+// cut short this way gets the bytes that are there.
+void SetOwnedBytes(std::vector<SubheaderPlace>& places, uint64_t fileSize) {
+    std::vector<uint64_t> starts;
+    starts.reserve(places.size());
+    for (const SubheaderPlace& p : places) starts.push_back(p.offset);
+    std::sort(starts.begin(), starts.end());
+    for (SubheaderPlace& p : places) {
+        const auto next = std::upper_bound(starts.begin(), starts.end(), p.offset);
+        const uint64_t end = std::min(next == starts.end() ? fileSize : *next, fileSize);
+        const uint64_t start = p.offset + kSubheaderBytes;
+        p.owned = start < end ? std::min<uint64_t>(p.length, end - start) : 0;
+    }
+}
+
 SDL_Surface* DecodeData(ArchiveBytes& bytes, const SubheaderPlace& place) {
-    const uint64_t start = place.offset + kSubheaderBytes;
-    if (start >= bytes.Size()) return nullptr;
-    // A picture cut short by the end of the file gets the bytes that are there.
-    const uint64_t length = std::min<uint64_t>(place.length, bytes.Size() - start);
     const uint8_t* data = nullptr;
-    if (!bytes.Get(start, length, data)) return nullptr;
-    return DecodePcx(data, static_cast<size_t>(length));
+    if (place.owned == 0 || !bytes.Get(place.offset + kSubheaderBytes, place.owned, data))
+        return nullptr;
+    return DecodePcx(data, static_cast<size_t>(place.owned));
 }
 
 // Pass 2 state: the first palette of the archive and the last own palette seen.
@@ -301,8 +321,8 @@ int SpriteArchive::Read(SDL_RWops* stream, bool allImages) {
     if (r.Failed() || imageCount == 0) return -1;
     count = static_cast<int>(std::min<uint32_t>(imageCount, INT_MAX));
     paletteType = type == 1 ? 1 : 0;
-    const std::vector<SubheaderPlace> places =
-        ReadMetadata(bytes, first, count, allImages, entries);
+    std::vector<SubheaderPlace> places = ReadMetadata(bytes, first, count, allImages, entries);
+    SetOwnedBytes(places, bytes.Size());
     ReadPictures(bytes, places, entries);
     return count;
 }

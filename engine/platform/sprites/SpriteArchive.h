@@ -21,14 +21,15 @@ public:
     SpriteArchive& operator=(const SpriteArchive&) = delete;
 
     // Reads the file at `path` through the archive registry. Returns the header's image
-    // count, or -1 when the file cannot be opened (a message is printed), is too short
-    // or gives a count of 0. With `allImages` false, reading stops after the second of
+    // count, or -1 when the file cannot be opened (a message is printed), is too short,
+    // gives a count of 0 or is a zip member larger than the whole-file bound. With `allImages` false, reading stops after the second of
     // the images (9000, 0) and (9000, 1): the portraits of a character.
     int Load(const std::string& path, bool allImages);
 
     // Reads an archive from `stream`, whose current position is the start of the file;
     // the stream is not closed. Returns the header's count (also when the file ends
-    // early), or -1 for a short header or a count of 0.
+    // early), or -1 for a short header, a count of 0 or a zip member larger than the
+    // whole-file bound. Each picture decodes only the bytes up to the next subheader.
     int Read(SDL_RWops* stream, bool allImages);
 
     // The first entry with these numbers that has a picture; null when there is none or

@@ -6,6 +6,8 @@
 // a live object from a freed or reused address.
 #pragma once
 
+#include "engine/platform/system/ObjectHandle.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -48,8 +50,8 @@ public:
     // The serial number, unique for the whole run (the first object made gets 1).
     uint64_t GetSerial() const { return serial_; }
 
-    GameObject* parent = nullptr;  // the object that made this one
-    GameObject* root = nullptr;    // the first object of the chain of parents
+    ObjectHandle parent;  // the object that made this one
+    ObjectHandle root;    // the first object of the chain of parents
     int sortIndex = 0;             // position among the alive objects, written by Scene::Draw
 
 private:

@@ -21,13 +21,17 @@ Scene::~Scene() { DeleteAllObjects(); }
 GameObject* Scene::AddObject(std::unique_ptr<GameObject> object) {
     assert(object);
     objects.push_back(std::move(object));
+    OnObjectAdded(*objects.back());
     return objects.back().get();
 }
 
 void Scene::DeleteAllObjects() {
     std::vector<std::unique_ptr<GameObject>> taken;
     taken.swap(objects);
-    for (auto& object : taken) object.reset();
+    for (auto& object : taken) {
+        OnObjectDeleting(*object);
+        object.reset();
+    }
 }
 
 int Scene::Update(int arg) {
@@ -39,6 +43,7 @@ int Scene::Update(int arg) {
     }
     if (event == 0) return 0;
     DeleteAllObjects();
+    OnEventClearedObjects();
     return OnEvent(event);
 }
 

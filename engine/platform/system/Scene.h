@@ -51,6 +51,13 @@ public:
 protected:
     // Takes every object off the list and deletes it, in list order.
     void DeleteAllObjects();
+    // Told of every object that joins the list, and of every object the list deletes,
+    // just before it is deleted (a derived scene keeps its index of objects with these).
+    virtual void OnObjectAdded(GameObject& /*object*/) {}
+    virtual void OnObjectDeleting(GameObject& /*object*/) {}
+    // Told when an update's event has just deleted every listed object, before
+    // OnEvent runs.
+    virtual void OnEventClearedObjects() {}
 
     std::vector<std::unique_ptr<GameObject>> objects;  // in insertion order
 

@@ -2,7 +2,9 @@
 // with a compiled script written by the real converter.
 #include "engine/actors/characters/Character.h"
 #include "engine/actors/commands/CommandFile.h"
+#include "engine/match/fight/FightScene.h"
 #include "engine/match/stage/BackgroundSet.h"
+#include "engine/match/stage/StageSettingsReader.h"
 #include "engine/platform/sprites/AnimationSet.h"
 #include "engine/platform/files/Archives.h"
 #include "engine/platform/system/GameRandom.h"
@@ -281,7 +283,8 @@ TEST_F(CharacterLoad, RoundSetUpPlacesRunsStateMinusTenAndCopiesConstants) {
     stage.shadowIntensity = 99;
     Character c;
     ASSERT_EQ(c.Load(def, kLoadForMatch), 0);
-    ASSERT_EQ(c.SetupForRound(&stage, 1, 26.0f), 0);
+    const StageSettings settings = ReadStageSettings(stage);
+    ASSERT_EQ(c.SetupForRound(&settings, 1, 26.0f), 0);
     EXPECT_EQ(c.startX, 96.0f);
     EXPECT_EQ(c.pos.x, 96.0f);
     EXPECT_EQ(c.facing, -1);
@@ -327,11 +330,16 @@ TEST_F(CharacterLoad, RoundSetUpPlacesRunsStateMinusTenAndCopiesConstants) {
 
 TEST_F(CharacterLoad, HelpersShareTheRootsResources) {
     const std::string def = WriteZip(dir_, "foo", CharacterFiles("", kConstants));
-    auto root = std::make_unique<Character>();
-    ASSERT_EQ(root->Load(def, kLoadForMatch), 0);
-    root->SetupForRound(nullptr, 1, 0.0f);
-    std::unique_ptr<Character> helper(root->CreateHelper());
+    FightScene scene;
+    scene.MakeCurrent();
+    auto owned = std::make_unique<Character>();
+    ASSERT_EQ(owned->Load(def, kLoadForMatch), 0);
+    owned->SetupForRound(nullptr, 1, 0.0f);
+    Character* root = static_cast<Character*>(scene.AddObject(std::move(owned)));
+    Character* helper = root->CreateHelper();
     ASSERT_NE(helper, nullptr);
+    ASSERT_EQ(scene.PendingObjects().size(), 1u) << "a helper waits in the pending list";
+    EXPECT_EQ(scene.PendingObjects()[0].get(), helper);
     EXPECT_EQ(helper->GetKind(), kKindHelper);
     EXPECT_EQ(helper->sprites, root->sprites);
     EXPECT_EQ(helper->animations, root->animations);
@@ -339,9 +347,11 @@ TEST_F(CharacterLoad, HelpersShareTheRootsResources) {
     EXPECT_EQ(helper->commands, root->commands);
     EXPECT_EQ(helper->script, root->script);
     EXPECT_EQ(helper->ownedSprites, nullptr);
-    EXPECT_EQ(helper->parent, root.get());
-    EXPECT_EQ(helper->root, root.get());
-    EXPECT_EQ(helper->context.self, helper.get());
+    EXPECT_TRUE(helper->parent.Names(root));
+    EXPECT_TRUE(helper->root.Names(root));
+    EXPECT_EQ(helper->RootCharacter(), root);
+    EXPECT_EQ(helper->ParentCharacter(), root);
+    EXPECT_EQ(helper->context.self, helper);
     EXPECT_EQ(helper->context.strings, &root->script->stringPool);
     EXPECT_EQ(helper->teamSide, 2);
     EXPECT_EQ(helper->side, 1);
@@ -353,16 +363,31 @@ TEST_F(CharacterLoad, HelpersShareTheRootsResources) {
     EXPECT_EQ(helper->frontWidth, 16.0f);
     EXPECT_EQ(helper->combat.jugglePoints, 15);
     // A helper's helper has the same root.
-    std::unique_ptr<Character> second(helper->CreateHelper());
-    EXPECT_EQ(second->root, root.get());
-    EXPECT_EQ(second->parent, helper.get());
-    // Unloading a helper frees nothing shared.
+    Character* second = helper->CreateHelper();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->RootCharacter(), root);
+    EXPECT_EQ(second->ParentCharacter(), helper);
+    // Unloading or deleting a helper frees nothing shared.
     helper->Unload();
     EXPECT_TRUE(root->script->IsLoaded());
     EXPECT_NE(root->sprites->EntryAt(0), nullptr);
-    second.reset();
-    helper.reset();
-    root.reset();
+    second->Kill();
+    scene.MergePendingObjects();
+    scene.DeleteDeadObjects();
+    EXPECT_TRUE(root->script->IsLoaded());
+    EXPECT_EQ(helper->RootCharacter(), root);
+    scene.Finish();
+    EXPECT_EQ(GetFightScene(), nullptr);
+}
+
+TEST_F(CharacterLoad, NoHelperOutsideAMatch) {
+    const std::string def = WriteFolder(dir_, CharacterFiles("", kConstants));
+    Character c;
+    ASSERT_EQ(c.Load(def, kLoadForMatch), 0);
+    EXPECT_EQ(c.CreateHelper(), nullptr);
+    std::unique_ptr<Character> made = c.MakeHelper();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->RootCharacter(), nullptr) << "a helper's root resolves only inside a match";
 }
 
 TEST_F(CharacterLoad, DrawTransformFollowsFacingScaleAndElementOffset) {
@@ -431,7 +456,7 @@ TEST(Character, ConstructionDefaults) {
     EXPECT_EQ(c.GetKind(), kKindPlayer);
     EXPECT_EQ(c.GetLayer(), 2);
     EXPECT_EQ(c.GetPriority(), 128);
-    EXPECT_EQ(c.paletteOwner, &c);
+    EXPECT_TRUE(c.paletteOwner.Names(&c));
     EXPECT_EQ(c.life, 1000);
     EXPECT_EQ(c.powerMax, 3000);
     EXPECT_EQ(c.recoverTick, -1);
@@ -440,7 +465,7 @@ TEST(Character, ConstructionDefaults) {
     EXPECT_EQ(c.physics, 'S');
     EXPECT_TRUE(c.vars[0].IsNone());
     c.SetOwnPalette(false);
-    EXPECT_EQ(c.paletteOwner, nullptr) << "no parent actor";
+    EXPECT_TRUE(c.paletteOwner.IsEmpty()) << "no parent";
     c.SetClipboardText(std::string(5000, 'x'));
     EXPECT_EQ(c.clipboardText.size(), kClipboardCapacity - 1);
 }

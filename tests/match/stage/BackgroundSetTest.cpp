@@ -307,6 +307,29 @@ TEST_F(BackgroundSetTest, CountsFromTheFileAreBounded) {
     EXPECT_EQ(s.set.ctrlDefs[0].ids[15], 15);  // sixteen ids, the rest ignored
 }
 
+// A def section naming sprite files over and over reads one file: the last value that
+// loads, as if every line had loaded in turn.
+TEST_F(BackgroundSetTest, RepeatedSpriteLinesReadTheSpriteFileOnce) {
+    StageOnDisk s;
+    s.dir.Write("wide.sff", SolidSpriteArchive({{0, 0, 9, 2, 0, 0, 1}}));
+    s.dir.Write("broken.sff", std::string(512, '\0'));
+    std::string text = "[BGdef]\n";
+    for (int i = 0; i < 500; ++i) text += i % 2 ? "spr = wide.sff\n" : "spr = s.sff\n";
+    text += "spr = broken.sff\nspr = missing.sff\n[BG a]\nspriteno = 0, 0\n";
+    ASSERT_EQ(s.Load(text), 0);
+    EXPECT_EQ(s.set.spriteFilesRead, 2);  // broken.sff, then wide.sff
+    ASSERT_NE(s.set.elements[0].sprite, nullptr);
+    EXPECT_EQ(s.set.elements[0].sprite->Width(), 9);
+    EXPECT_STREQ(s.set.GetString("BGdef", "spr", 0, ""), "missing.sff");
+
+    // Each def section loads at its end, so a later one still replaces an earlier one;
+    // the file's last section ends with the file.
+    ASSERT_EQ(s.Load(text + "[BGdef]\nspr = s.sff\nspr = s.sff\n"), 0);
+    EXPECT_EQ(s.set.spriteFilesRead, 3);
+    ASSERT_NE(s.set.sprites, nullptr);
+    EXPECT_EQ(s.set.sprites->Find(0, 0)->Width(), 4);
+}
+
 TEST_F(BackgroundSetTest, PeerNamesStayInsideTheBaseDirectory) {
     const struct {
         const char* name;

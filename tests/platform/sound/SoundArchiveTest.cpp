@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/platform/files/Archives.h"
 #include "engine/platform/system/EngineSettings.h"
 #include "engine/platform/sound/SoundArchive.h"
 #include "engine/platform/sound/SoundPlayer.h"
@@ -11,6 +12,7 @@
 #include "tests/support/SoundArchiveWriter.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WavWriter.h"
+#include "tests/support/ZipWriter.h"
 
 namespace {
 
@@ -75,6 +77,8 @@ TEST_F(SoundArchiveTest, BrokenArchivesReadWhatIsThere) {
     selfLoop.replace(512, 4, std::string("\0\x02\0\0", 4));  // the subheader names itself
     std::string hugeLength = WriteSoundArchive({{1, 1, w}});
     hugeLength.replace(516, 4, "\xFF\xFF\xFF\xFF");
+    std::string loopBack = WriteSoundArchive({{1, 1, w}, {1, 2, w}, {1, 3, w}}, 1000);
+    loopBack.replace(512 + 2 * (16 + w.size()), 4, std::string("\0\x02\0\0", 4));  // names the first
     std::string cut = WriteSoundArchive({{1, 1, w}, {1, 2, w}});
     cut.resize(cut.size() - 10);
     struct Case {
@@ -88,21 +92,85 @@ TEST_F(SoundArchiveTest, BrokenArchivesReadWhatIsThere) {
         {"count 0", WriteSoundArchive({}), -1, 0},
         {"claims 5, holds 3", WriteSoundArchive({{1, 0, w}, {1, 1, w}, {1, 2, w}}, 5), 3, 3},
         {"claims 0xFFFFFFFF, holds 1", WriteSoundArchive({{1, 0, w}}, 0xFFFFFFFFu), 1, 1},
-        {"subheader naming itself", selfLoop, static_cast<int>((selfLoop.size() - 512) / 16), static_cast<int>((selfLoop.size() - 512) / 16)},
+        {"subheader naming itself", selfLoop, 1, 1},
+        {"subheader naming an earlier one", loopBack, 3, 3},
         {"length 0xFFFFFFFF", hugeLength, 1, 0},
         {"last sound cut short", cut, 2, 1},
         {"refused WAV header", WriteSoundArchive({{1, 0, WriteWav(Spec(0, 8000), "xxxx")}, {1, 1, w}}), 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        mixer.loadedWavs.clear();
         SoundArchive archive;
         EXPECT_EQ(ReadImage(archive, c.image), c.result);
         int chunks = 0;
         for (const SoundEntry& e : archive.Entries()) chunks += e.chunk != nullptr;
         EXPECT_EQ(chunks, c.chunks);
+        // Each sound is decoded once at most.
+        EXPECT_LE(mixer.loadedWavs.size(), archive.Entries().size());
     }
     SoundArchive none;
     EXPECT_EQ(none.Read(nullptr), -1);
+}
+
+size_t TotalBytes(const std::vector<std::string>& images) {
+    size_t total = 0;
+    for (const std::string& image : images) total += image.size();
+    return total;
+}
+
+// Every subheader claims the data of all the sounds after it: each sound decodes only
+// the bytes up to the next subheader, so the mixer sees no more than the file holds.
+TEST_F(SoundArchiveTest, OverlappingSoundsDecodeOnlyTheBytesTheyOwn) {
+    const std::string w = WriteWav(Spec(1, 22050), std::string(400, '\x10'));
+    std::vector<SoundArchiveItem> items;
+    for (uint32_t i = 0; i < 40; ++i) items.push_back({1, i, w});
+    std::string image = WriteSoundArchive(items);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const size_t at = 512 + i * (16 + w.size());
+        image.replace(at + 4, 4, Le32(static_cast<uint32_t>(image.size() - at - 16)));
+    }
+    SoundArchive archive;
+    ASSERT_EQ(ReadImage(archive, image), 40);
+    EXPECT_EQ(mixer.loadedWavs.size(), 40u);
+    EXPECT_LE(TotalBytes(mixer.loadedWavs), image.size());
+    for (const std::string& loaded : mixer.loadedWavs) EXPECT_EQ(loaded, w);
+    EXPECT_EQ(archive.Entries()[0].dataLength, image.size() - 528);
+}
+
+// Rates far below the usual ones are resampled like any other, while the archive's
+// resampled images together stay within a fixed multiple of its size.
+TEST_F(SoundArchiveTest, SlowRatesConvertWithinTheArchivesAllowance) {
+    // Eight 16-bit frames at 1 Hz become 88200 frames at 11025 Hz: a 176444-byte image.
+    const std::string slow = WriteWav(Spec(1, 1), std::string(16, '\x10'));
+    std::vector<SoundArchiveItem> items;
+    for (uint32_t i = 0; i < 30; ++i) items.push_back({2, i, slow});
+    const std::string image = WriteSoundArchive(items);
+    SoundArchive archive;
+    ASSERT_EQ(ReadImage(archive, image), 30);
+    ASSERT_FALSE(mixer.loadedWavs.empty());
+    uint32_t rate;
+    std::memcpy(&rate, mixer.loadedWavs[0].data() + 24, 4);
+    EXPECT_EQ(rate, 11025u);
+    EXPECT_EQ(mixer.loadedWavs[0].size(), 176444u);
+    EXPECT_LT(mixer.loadedWavs.size(), 30u);
+    EXPECT_LE(TotalBytes(mixer.loadedWavs), 16 * image.size() + (1u << 20));
+}
+
+// A zip member too large to read whole would be inflated again from its start for every
+// sound it holds; it is refused before anything is inflated.
+TEST_F(SoundArchiveTest, RefusesZipMembersTooLargeToReadWhole) {
+    TempDir dir;
+    ZipWriter zip;
+    zip.AddZeroPadded("big.snd", WriteSoundArchive({{1, 0, Wav(22050, 1)}}),
+                      SoundArchive::kMemoryReadLimit + 1);
+    const std::string zipPath = dir.Write("big.zip", zip.Bytes());
+    ASSERT_EQ(MountArchive("ARC:", zipPath.c_str()), 0);
+    SoundArchive archive;
+    EXPECT_EQ(archive.Load("big.snd"), -1);
+    EXPECT_TRUE(mixer.loadedWavs.empty());
+    UnmountArchive("ARC:");
+    ResetArchives();
 }
 
 TEST_F(SoundArchiveTest, PlaysFirstMatchOnTheOwnersChannel) {

@@ -80,8 +80,8 @@ TEST(WavConvert, HeadersAreConvertedKeptOrRefused) {
         {"data size 0xFFFFFFFF", WithDataSize(Spec(1, 1, 44100, 16), 0xFFFFFFFF), 100, W::kRefused, 0},
         {"fmt chunk too short", WithFmtSize(Spec(1, 1, 8000, 16), 12), 100, W::kRefused, 0},
         {"1 Hz that would grow past the limit", Spec(1, 2, 1, 16), 30000, W::kRefused, 0},
-        {"2 Hz: a few samples that would grow 5000 times", Spec(1, 1, 2, 16), 2000, W::kRefused, 0},
-        {"999 Hz", Spec(1, 1, 999, 8), 100, W::kRefused, 0},
+        {"2 Hz grows 5000 times within the limit", Spec(1, 1, 2, 16), 20, W::kConverted, 11025},
+        {"999 Hz to 11025", Spec(1, 1, 999, 8), 100, W::kConverted, 11025},
         {"1000 Hz to 11025", Spec(1, 1, 1000, 8), 100, W::kConverted, 11025},
     };
     for (const HeaderCase& c : cases) {
@@ -147,6 +147,17 @@ TEST(WavConvert, OneSecondAt8000BecomesOneSecondAt11025) {
     const size_t frames = (out.size() - 44) / 2;
     EXPECT_GE(frames, 11024u);
     EXPECT_LE(frames, 11025u);
+}
+
+TEST(WavConvert, ConversionsPastTheGivenLimitAreRefused) {
+    // 100 frames of 16-bit mono at 8000 Hz become 137 frames: a 318-byte image.
+    const auto image = Bytes(WriteWav(Spec(1, 1, 8000, 16), std::string(200, '\x10')));
+    std::vector<uint8_t> out;
+    EXPECT_EQ(ConvertWaveRate(image.data(), image.size(), out, 318), WaveConversion::kConverted);
+    EXPECT_EQ(out.size(), 318u);
+    EXPECT_EQ(ConvertWaveRate(image.data(), image.size(), out, 317), WaveConversion::kRefused);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(ConvertWaveRate(image.data(), image.size(), out, 0), WaveConversion::kRefused);
 }
 
 TEST(WavConvert, ResampleRefusesArgumentsOutOfBounds) {

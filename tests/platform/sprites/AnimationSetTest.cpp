@@ -62,12 +62,12 @@ std::string Describe(const AnimationSet& set) {
             if (e->flipH) out << " H";
             if (e->flipV) out << " V";
             if (e->blendType) out << " b" << e->blendType << "/" << e->blendSrc << "/" << e->blendDest;
-            if (!e->clsn1.empty()) out << " c1" << Boxes(e->clsn1);
-            if (!e->clsn2.empty()) out << " c2" << Boxes(e->clsn2);
+            if (!e->clsn1.empty()) out << " c1" << Boxes(e->clsn1.Items());
+            if (!e->clsn2.empty()) out << " c2" << Boxes(e->clsn2.Items());
             EXPECT_EQ(e->clsn1CornerCount, e->clsn1.size() * 4);
             EXPECT_EQ(e->clsn2CornerCount, e->clsn2.size() * 4);
-            ExpectCorners(e->clsn1, e->clsn1Corners);
-            ExpectCorners(e->clsn2, e->clsn2Corners);
+            ExpectCorners(e->clsn1.Items(), e->clsn1Corners.Items());
+            ExpectCorners(e->clsn2.Items(), e->clsn2Corners.Items());
         }
         out << "\n";
     }
@@ -154,6 +154,40 @@ TEST(AnimationSetTest, HostileLinesStayBounded) {
     EXPECT_EQ(elements[0]->image, INT_MAX);
     EXPECT_EQ(elements[1]->endTick, INT_MAX);
     EXPECT_EQ(elements[2]->endTick, INT_MAX);  // running time saturates
+}
+
+// A default list applies to every element after it: the elements hold one list between
+// them, so memory follows the file rather than elements times boxes.
+TEST(AnimationSetTest, ElementsUnderADefaultListShareIt) {
+    std::vector<AirBox> boxes;
+    for (int i = 0; i < 63; ++i) boxes.push_back({-i, -2 * i, i, 0});
+    AirWriter air;
+    air.Action(0).Boxes(2, boxes, true);
+    for (int i = 0; i < 2000; ++i) {
+        if (i == 1000) air.Boxes(1, {{1, 2, 3, 4}});
+        air.Element(0, 0, 0, 0, 1);
+    }
+    air.Action(1).Boxes(2, boxes, true).Element(0, 0, 0, 0, 1);
+    AnimationSet set;
+    ParseText(set, air.Text());
+    ASSERT_EQ(set.actions.size(), 2u);
+    const auto& elements = set.actions[0]->elements;
+    ASSERT_EQ(elements.size(), 2000u);
+    const AnimElement& first = *elements[0];
+    ASSERT_EQ(first.clsn2.size(), 63u);
+    EXPECT_EQ(first.clsn2[62].left, -62);
+    EXPECT_EQ(first.clsn2Corners.size(), 252u);
+    size_t distinctBoxes = 0, distinctCorners = 0;
+    for (const auto& e : elements) {
+        distinctBoxes += e->clsn2.data() != first.clsn2.data();
+        distinctCorners += e->clsn2Corners.data() != first.clsn2Corners.data();
+        EXPECT_EQ(e->clsn1.size(), e.get() == elements[1000].get() ? 1u : 0u);
+    }
+    EXPECT_EQ(distinctBoxes, 0u);
+    EXPECT_EQ(distinctCorners, 0u);
+    EXPECT_EQ(elements[1000]->clsn1[0].right, 3);
+    // The same boxes read again elsewhere are the same list too.
+    EXPECT_EQ(set.actions[1]->elements[0]->clsn2.data(), first.clsn2.data());
 }
 
 TEST(AnimationSetTest, LoadReadsAFileWithCommentsAndLineEnds) {

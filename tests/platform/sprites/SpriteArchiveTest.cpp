@@ -8,6 +8,7 @@
 
 #include "engine/platform/sprites/AnimationSet.h"
 #include "engine/platform/files/Archives.h"
+#include "compat/OsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +238,59 @@ TEST(SpriteArchiveTest, BrokenFilesLoadWhatTheyCan) {
     }
 }
 
+// Pixels held by the pictures an archive decoded itself (shared pictures not counted).
+uint64_t DecodedPixels(const SpriteArchive& archive) {
+    uint64_t pixels = 0;
+    for (const SpriteEntry& e : archive.entries)
+        if (e.surface && !e.sharedSurface) pixels += uint64_t(e.Width()) * uint64_t(e.Height());
+    return pixels;
+}
+
+// Subheaders whose data lengths reach over the subheaders after them: every picture would
+// decode the same run data again. Each picture decodes only the bytes up to the next
+// subheader, so the pixels stay within what the file's run data can hold.
+TEST(SpriteArchiveTest, OverlappingPicturesDecodeOnlyTheBytesTheyOwn) {
+    PcxPicture blank;
+    blank.width = 1000;
+    blank.height = 100;
+    blank.pixels.assign(1000 * 100, 0);
+    const std::string runs = WritePcx(blank);
+    SffArchive file;
+    for (int i = 0; i < 64; ++i) {
+        SffSprite s;
+        s.group = 1;
+        s.image = i;
+        s.pcx = runs.substr(0, 128);    // the header alone ...
+        s.lengthOverride = 0xFFFFFFFF;  // ... claiming every byte after it
+        file.sprites.push_back(s);
+    }
+    SffSprite last;
+    last.group = 2;
+    last.pcx = runs;
+    file.sprites.push_back(last);
+    const std::string bytes = WriteSpriteArchive(file);
+    SpriteArchive archive;
+    ASSERT_EQ(ReadBytes(archive, bytes), 65);
+    // One run-length byte pair stands for at most 63 pixels.
+    EXPECT_LE(DecodedPixels(archive), 63 * bytes.size());
+    EXPECT_EQ(archive.Find(1, 0), nullptr);
+    ASSERT_NE(archive.Find(2, 0), nullptr);
+    EXPECT_EQ(archive.Find(2, 0)->Width(), 1000);
+
+    // Laid out in the reverse of their chain, honest pictures still decode whole.
+    SffArchive reversed;
+    reversed.sprites = {Sprite(1, 0, 1), Sprite(1, 1, 2), Sprite(1, 2, 3)};
+    std::string honest = WriteSpriteArchive(reversed);
+    const size_t size = reversed.sprites[0].pcx.size() + 32;
+    // Chain 512 -> 512 + 2 * size -> 512 + size, with the first offset unchanged.
+    honest[512] = char((512 + 2 * size) & 0xFF), honest[513] = char((512 + 2 * size) >> 8);
+    honest[512 + 2 * size] = char((512 + size) & 0xFF), honest[513 + 2 * size] = char((512 + size) >> 8);
+    honest[512 + size] = honest[513 + size] = 0;
+    ASSERT_EQ(ReadBytes(archive, honest), 3);
+    EXPECT_EQ(archive.entries[1].image, 2);
+    for (int image = 0; image < 3; ++image) EXPECT_NE(archive.Find(1, image), nullptr) << image;
+}
+
 TEST(SpriteArchiveTest, ShortHeaderAndEmptyStream) {
     SpriteArchive archive;
     EXPECT_EQ(ReadBytes(archive, std::string(511, '\0')), -1);
@@ -285,6 +339,28 @@ TEST(SpriteArchiveTest, LoadsFromAMountedCharacterArchive) {
     set.Load("chars\\kfm\\kfm.air");
     ASSERT_TRUE(set.HasAction(0));
     EXPECT_EQ(set.FindAction(0)->elements[0]->sprite, archive.Find(5, 2));
+    UnmountArchive("ARC:");
+    ResetArchives();
+}
+
+// A zip member beyond the whole-file bound would be inflated again from its start for
+// every picture it holds; it is refused before anything is inflated.
+TEST(SpriteArchiveTest, RefusesZipMembersLargerThanTheWholeFileBound) {
+    TempDir dir;
+    SffArchive file;
+    file.sprites = {Sprite(0, 0, 1), Sprite(0, 1, 2)};
+    ZipWriter zip;
+    zip.AddZeroPadded("big.sff", WriteSpriteArchive(file), kMaxWholeFileBytes + 1);
+    const std::string zipPath = dir.Write("big.zip", zip.Bytes());
+    EXPECT_LT(ReadFileBytes(zipPath).size(), 1u << 20);
+    ASSERT_EQ(MountArchive("ARC:", zipPath.c_str()), 0);
+    SDL_RWops* member = OpenArchiveFile("ARC:", "big.sff", "rb");
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(ArchiveMemberSize(member), kMaxWholeFileBytes + 1);
+    SDL_RWclose(member);
+    SpriteArchive archive;
+    EXPECT_EQ(archive.Load("big.sff", true), -1);
+    EXPECT_TRUE(archive.entries.empty());
     UnmountArchive("ARC:");
     ResetArchives();
 }

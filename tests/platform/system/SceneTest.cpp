@@ -226,8 +226,8 @@ TEST(GameObjectTest, DefaultsKillAndSerials) {
     EXPECT_EQ(first.GetPriority(), 256);
     EXPECT_EQ(first.GetLayer(), 0);
     EXPECT_EQ(first.GetKind(), kKindOther);
-    EXPECT_EQ(first.parent, nullptr);
-    EXPECT_EQ(first.root, nullptr);
+    EXPECT_TRUE(first.parent.IsEmpty());
+    EXPECT_TRUE(first.root.IsEmpty());
     EXPECT_TRUE(first.IsAlive());
     EXPECT_FALSE(first.IsDead());
     EXPECT_EQ(first.GameObject::PostFrame(1), 0);

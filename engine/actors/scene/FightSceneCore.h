@@ -1,0 +1,246 @@
+// FightSceneCore.h -- the running match as the script machine and the actors see it.
+//
+// Rules of use:
+// - GetFightScene returns the running match, or null outside one: every caller checks.
+// - The scene owns every object of the match: the object list (the Scene base) and the
+//   pending list of objects made during a tick, which MergePendingObjects appends to the
+//   list. Objects made during a tick go only through AddPendingObject. Dead objects are
+//   deleted only by DeleteDeadObjects at the end of a tick, so a pointer taken during a
+//   tick stays valid until the tick ends; nothing else deletes a match object.
+// - A reference kept across ticks is a handle. Resolve turns it into its object, or
+//   null once the object is gone, from an index of the objects held (never a scan, and
+//   never by dereferencing the remembered address).
+// - Queries read the object list, then the pending list, in that order, skip dead
+//   objects and change neither list. Returned pointers are valid until the tick ends.
+// The round machine, the fight screen, the stage, the menu and the screens are the
+// match's own (engine/match): it derives FightScene from this class and fills in the
+// services marked virtual.
+#pragma once
+
+#include "engine/actors/scene/StageSettings.h"
+#include "engine/platform/system/ObjectHandle.h"
+#include "engine/platform/system/ObjectIndex.h"
+#include "engine/platform/system/GameObject.h"
+#include "engine/platform/system/Scene.h"
+
+#include <memory>
+#include <vector>
+
+class Actor;
+class Character;
+class Explod;
+class GameObject;
+
+// Entries of the player table.
+inline constexpr int kMaxPlayers = 16;
+// Merge rounds of one MergePendingObjects call; objects still pending after the last
+// round wait for the next merge, so no chain of helpers making helpers hangs a tick.
+inline constexpr int kMaxMergeRounds = 32;
+// Explod id of hit sparks, which no explod query sees.
+inline constexpr int kHitSparkExplodId = -1533;
+
+// What kind of pause runs in the match.
+enum PauseType : int32_t {
+    kPauseNone = 0,
+    kPausePause = 1,
+    kPauseSuperPause = 2,
+};
+
+class FightSceneCore : public Scene {
+public:
+    FightSceneCore();
+    // Deletes every object of both lists; stops being the running match.
+    ~FightSceneCore() override;
+
+    // Makes this the scene GetFightScene returns (the match start, or a test).
+    void MakeCurrent();
+    // GetFightScene returns null again (when this is the running match).
+    void StopBeingCurrent();
+
+    // ---- Objects
+    // Takes `object` into the pending list; it joins the object list at the next merge
+    // of this tick. Returns it (null for null).
+    GameObject* AddPendingObject(std::unique_ptr<GameObject> object);
+    // While objects are pending (at most kMaxMergeRounds rounds): appends them to the
+    // object list in order, then updates once every one of them that is neither a
+    // projectile nor an explod; objects those updates make are merged by the next round.
+    void MergePendingObjects();
+    // Deletes every listed dead object; pending objects are not examined.
+    void DeleteDeadObjects();
+    // Deletes every object of the object list and of the pending list.
+    void DeleteAllMatchObjects();
+    // Deletes every pending object (when an event cleared the object list, nothing
+    // made during the tick may outlive the objects it belongs to).
+    void DeletePendingObjects();
+
+    // ---- Hits of one tick
+    // Tests the collision boxes of this tick's fighters and records the contacts.
+    void CollectHits();
+    // Applies the recorded reversals, then hits, then ends every used hit definition.
+    void ResolveHits();
+    const std::vector<std::unique_ptr<GameObject>>& PendingObjects() const { return pending_; }
+
+    // ---- Handles
+    // The object `handle` names while this scene holds it, else null. Dead objects
+    // still resolve until they are deleted.
+    GameObject* Resolve(const ObjectHandle& handle) const;
+    // The object as a character (players, helpers, the stage script), else null.
+    Character* ResolveCharacter(const ObjectHandle& handle) const;
+    // The object as an actor (characters and projectiles), else null.
+    Actor* ResolveActor(const ObjectHandle& handle) const;
+    // The object is held (object list or pending list) and not dead.
+    bool IsObjectAlive(const ObjectHandle& handle) const;
+
+    // ---- Player table
+    // Entry `index` of the player table; null outside 0..15, for an empty entry and for
+    // a player that is gone.
+    Character* GetPlayer(int index) const;
+    void SetPlayer(int index, Character* player);
+    void ClearPlayers();
+
+    // ---- Services for controllers and actors
+    // Clears the character's hit definition (entering a state, DESTROYSELF).
+    void DeactivateHitDef(Character& character);
+    // Push-apart of the players. PushPlayer keeps `player` on the screen and pushes every
+    // overlapping opponent out of it, true when it moved one; PushAllPlayers repeats it
+    // over the players until nothing moves. The match supplies them; this base moves
+    // nothing.
+    virtual bool PushPlayer(Character& /*player*/) { return false; }
+    virtual void PushAllPlayers() {}
+    // The stage's z offset (0 without a stage).
+    virtual float StageZOffset() const { return 0.0f; }
+    // The values of the stage that the round set-up reads.
+    const StageSettings& GetStageSettings() const { return stageSettings; }
+
+    // ---- Pauses. A request waits for the next tick; the match then applies it.
+    // Type 2 stores a SUPERPAUSE request (owner: the requester's root), type 1 a PAUSE
+    // request; a later request of the same type in a tick replaces the earlier one;
+    // other types do nothing.
+    void RequestPause(Character* requester, int type, int time, bool bg);
+    // Makes the pause of `type` run: 2 superpause (owner: `owner`'s root) for `time`
+    // ticks, 1 pause for `time` ticks, anything else ends both. The background stands
+    // still while time is non-zero and bg is set.
+    void SetPause(Character* owner, int type, int time, bool bg);
+    bool IsBackgroundPaused() const { return backgroundPaused; }
+
+    // Characters, projectiles and explods read these to decide whether they move.
+    PauseType pauseType = kPauseNone;
+    ObjectHandle superPauseOwner;  // root character of the running superpause
+    int32_t pauseTicks = 0;
+    int32_t superPauseTicks = 0;
+    bool pauseBg = false;  // the background flag the running PAUSE started with
+    bool backgroundPaused = false;
+    // Waiting requests.
+    bool pausePending = false;
+    int32_t pauseRequestTime = 0;
+    bool pauseRequestBg = false;
+    bool superPausePending = false;
+    int32_t superPauseRequestTime = 0;
+    bool superPauseRequestBg = false;
+    ObjectHandle superPauseRequestOwner;
+
+    // ---- Explods and flags
+    // Kills every live explod (list and pending) of `owner` whose explod id equals `id`
+    // (any when -1); hit sparks are never touched. `kind` 4 is the only request kind.
+    void RemoveObjects(int kind, const Character& owner, int id);
+    // Gives those explods bind time `time`.
+    void ModifyExplodBindTime(const Character& owner, int id, int time);
+    // Kills every live explod of `owner` that is removed when its owner is hit.
+    void RemoveExplodsOnHit(const Character& owner);
+    // The AssertSpecial flags ORed over every live player and helper (list and pending).
+    uint32_t CombinedAssertFlags() const;
+    // The attacker's side counts `hits` more hits in its running combo.
+    virtual void AddCombo(Character& attacker, int hits);
+    int32_t comboCounts[2] = {0, 0};  // side 1, side 2
+
+    // ---- Queries (the context is the character asking)
+    int NumEnemy(const Character& context) const;
+    void CollectEnemyPlayers(const Character& context, std::vector<Character*>& out) const;
+    // The first enemy above 0 life, else the first enemy, else null.
+    Character* FindP2(const Character& context) const;
+    // Enemy n (from 0) in list order, or null.
+    Character* Enemy(const Character& context, int n) const;
+    // The enemies by horizontal distance, nearest first; equal distances keep list order.
+    void CollectEnemiesByDistance(const Character& context, std::vector<Character*>& out) const;
+    Character* EnemyNear(const Character& context, int n) const;
+    // The nearest enemy above 0 life, else the nearest, else null.
+    Character* NearestEnemy(const Character& context) const;
+    // Side players of the context's side, minus 1.
+    int NumPartner(const Character& context) const;
+    // The first side player of the context's side that is not its root, or null.
+    Character* FindPartner(const Character& context) const;
+    // The next side player of the context's side after its root, wrapping round (object
+    // list only); null with fewer than two.
+    Character* NextTeammate(const Character& context) const;
+    // Helpers of the context's root with that id; any id when `id` is 0 or less.
+    int NumHelper(const Character& context, int id) const;
+    Character* FindHelper(const Character& context, int id) const;
+    // Projectiles of the context's root with that id; any id only when `id` is -1.
+    int NumProj(const Character& context, int id) const;
+    // Explods the context itself owns with that explod id (any when -1); hit sparks never.
+    int NumExplod(const Character& context, int id) const;
+    void CollectExplods(const Character& context, int id, std::vector<Explod*>& out) const;
+    // Live targets of the context hit with that hit id (any when -1), in target order.
+    int NumTarget(const Character& context, int hitId) const;
+    Character* FindTarget(const Character& context, int hitId) const;
+    void CollectTargets(const Character& context, int hitId, std::vector<Character*>& out) const;
+    // The first side player with that id (never a helper or the stage script), or null.
+    Character* FindPlayerId(const Character& context, int id) const;
+    bool PlayerIdExists(const Character& context, int id) const;
+    // Exclude id -1 clears every target; otherwise drops the targets hit with another
+    // id, then, with keepOne, every target after the first. A dropped live target's
+    // bind time becomes 0.
+    void TargetDrop(Character& context, int excludeId, bool keepOne);
+    // Hit candidates: side players above 0 life, live helpers and live projectiles.
+    void CollectFighters(std::vector<Actor*>& out) const;
+    void CollectSidePlayers(std::vector<Character*>& out) const;
+    // Side players, helpers and explods of the actor's root that follow its palette owner.
+    void CollectPaletteSharers(const Actor& actor, std::vector<GameObject*>& out) const;
+    // Every side player, live helper and live explod.
+    void CollectActorsAndExplods(std::vector<GameObject*>& out) const;
+    // Enemy side players above 0 life and enemy helpers (any life).
+    void CollectEnemyActors(const Character& context, std::vector<Character*>& out) const;
+    // Live projectiles whose root is of the other side.
+    void CollectEnemyProjectiles(const Character& context, std::vector<Actor*>& out) const;
+
+protected:
+    void OnObjectAdded(GameObject& object) override;
+    void OnObjectDeleting(GameObject& object) override;
+    // Deletes the pending objects too and notes the clearing for the rest of the tick.
+    void OnEventClearedObjects() override;
+
+    bool listClearedByEvent = false;  // set when an event cleared the list; the match resets it
+
+    StageSettings stageSettings;  // filled by the match when it loads its stage
+
+private:
+    // Calls f on every live object of the object list, then of the pending list; stops
+    // when f returns true.
+    template <class F>
+    void ForEachLive(F f) const;
+    void ForgetAndDelete(std::unique_ptr<GameObject>& object);
+
+    std::vector<std::unique_ptr<GameObject>> pending_;  // owned until merged
+    ObjectIndex index_;                                  // every object of both lists
+    Handle<Character> players_[kMaxPlayers];
+};
+
+template <class F>
+void FightSceneCore::ForEachLive(F f) const {
+    for (const auto& object : objects)
+        if (!object->IsDead() && f(object.get())) return;
+    for (const auto& object : pending_)
+        if (!object->IsDead() && f(object.get())) return;
+}
+
+// The running match, or null outside one.
+FightSceneCore* GetFightScene();
+
+// Ticks of every match while the round state is below 400; never reset.
+int32_t GetGameTime();
+void AdvanceGameTime();
+
+// Convenience for callers that keep handles: the object, or null outside a match or
+// once it is gone.
+Character* ResolveCharacterInMatch(const ObjectHandle& handle);
+Actor* ResolveActorInMatch(const ObjectHandle& handle);

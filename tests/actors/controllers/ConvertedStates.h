@@ -1,0 +1,73 @@
+// ConvertedStates.h -- controller lines compiled by the real ravelbind program, loaded
+// and run on a character through the registered controller table.
+//
+// Row i of a table becomes state i: "[Statedef i]", then "[State i, 1]" with
+// "trigger1 = 1" and the row's lines (which may open further "[State i, n]" sections
+// with their own triggers). Running state i runs exactly the row's controllers.
+#pragma once
+
+#include "engine/actors/characters/Character.h"
+#include "engine/actors/controllers/StateControllers.h"
+#include "engine/script/CompiledScript.h"
+#include "engine/script/Value.h"
+#include "tests/support/ConverterRun.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class ConvertedStates {
+public:
+    // Converts one state per row; check Ok() before running.
+    explicit ConvertedStates(const std::vector<std::string>& rows) {
+        std::string st;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const std::string n = std::to_string(i);
+            st += "[Statedef " + n + "]\n[State " + n + ", 1]\ntrigger1 = 1\n" + rows[i] + "\n";
+        }
+        TempDir dir;
+        dir.Write("chars/foo/foo.def",
+                  "[Info]\nname = \"foo\"\n[Files]\ncns = foo.cns\nstcommon = common.cns\nst = foo.st\ncmd = foo.cmd\n");
+        dir.Write("chars/foo/foo.cns", "[Data]\nlife = 1000\npower = 3000\n");
+        dir.Write("chars/foo/foo.st", st);
+        dir.Write("chars/foo/common.cns", "; common states\n");
+        dir.Write("chars/foo/foo.cmd", "; commands\n");
+        dir.Write("data/core.cns", "; shared states\n");
+        const ConverterRunResult run = RunConverterProgram(QM_CONVERTER_PATH, dir.Path(), {"foo", "foo.bin"});
+        exitCode_ = run.exitCode;
+        output_ = run.output;
+        image_ = ReadFileBytes(dir.Path() + "foo.bin");
+        loaded_ = script_.Load(reinterpret_cast<const uint8_t*>(image_.data()), image_.size()) != nullptr;
+    }
+
+    // The converter accepted every line and the image loaded.
+    ::testing::AssertionResult Ok() const {
+        if (exitCode_ != 0) return ::testing::AssertionFailure() << "exit " << exitCode_ << ": " << output_;
+        if (output_.find("SkipLine") != std::string::npos)
+            return ::testing::AssertionFailure() << "a line was skipped: " << output_;
+        if (!loaded_) return ::testing::AssertionFailure() << "the image did not load";
+        return ::testing::AssertionSuccess();
+    }
+
+    // Runs state `state`'s controllers on `c` with the registered handlers: false when a
+    // controller failed (and the rest of the state did not run).
+    bool Run(Character& c, int state) {
+        c.script = &script_;
+        c.context.stack = stack_;
+        c.context.stackCapacity = kStackSize;
+        c.context.controllers = &GetStateControllerTable();
+        return script_.RunStateControllers(c.context, state);
+    }
+
+private:
+    static constexpr int kStackSize = 64;
+    int exitCode_ = -1;
+    std::string output_;
+    std::string image_;  // read in place by script_
+    bool loaded_ = false;
+    CompiledScript script_;
+    Value stack_[kStackSize];
+};

@@ -20,6 +20,7 @@ KeywordMaps maps;
 // within those, and hashing costs the same for a long word as for a short one.
 uint32_t Hash(std::string_view text) {
     const size_t n = text.size();
+    if (n == 0) return 0;
     uint64_t head = 0, tail = 0;
     std::memcpy(&head, text.data(), n < 8 ? n : 8);
     if (n > 8) std::memcpy(&tail, text.data() + n - (n < 16 ? n - 8 : 8), n < 16 ? n - 8 : 8);

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr unsigned kHasText = PackedTokens::kHasText;
-constexpr unsigned kWideKind = PackedTokens::kWideKind;
 
 // TRIGGERALL and TRIGGER1 .. TRIGGER30, the texts of line types 4 .. 34.
 constexpr const char* kTriggerLineNames[] = {
@@ -85,8 +83,8 @@ void PackedTokens::Grow(size_t more) {
 void PackedTokens::Append(int kind, std::string_view text) {
     std::string_view spelled;
     const bool hasText = !FindSpelled(kind, spelled) || text != spelled;
-    const bool wide = kind < 0 || kind >= static_cast<int>(kWideKind);
-    const unsigned head = (wide ? kWideKind : static_cast<unsigned>(kind)) | (hasText ? kHasText : 0);
+    const bool wide = kind < 0 || kind >= static_cast<int>(PackedTokens::kWideKind);
+    const unsigned head = (wide ? PackedTokens::kWideKind : static_cast<unsigned>(kind)) | (hasText ? PackedTokens::kHasText : 0);
     char out[24];  // head, a wide kind, a length (with room to spare)
     size_t n = 0;
     out[n++] = static_cast<char>(head & 0xFF);
@@ -104,12 +102,12 @@ void PackedTokens::Reader::NextSlow(int& kind, std::string_view& text) {
     const auto byte = [this](int i) { return static_cast<unsigned>(static_cast<unsigned char>(at_[i])); };
     const unsigned head = byte(0) | (byte(1) << 8);
     at_ += 2;
-    kind = static_cast<int>(head & ~kHasText);
-    if ((head & ~kHasText) == kWideKind) {
+    kind = static_cast<int>(head & ~PackedTokens::kHasText);
+    if ((head & ~PackedTokens::kHasText) == PackedTokens::kWideKind) {
         kind = static_cast<int>(byte(0) | (byte(1) << 8) | (byte(2) << 16) | (byte(3) << 24));
         at_ += 4;
     }
-    if (!(head & kHasText)) {
+    if (!(head & PackedTokens::kHasText)) {
         FindSpelled(kind, text);
         return;
     }

@@ -37,7 +37,8 @@ struct SpriteEntry {
     // (w - axisX, -axisY), (w - axisX, h - axisY), (-axisX, h - axisY).
     Vec3 quad[4];
     // The renderer's cache beside the picture (shared with the entries that share the
-    // picture); null: drawn without one.
+    // picture); null: drawn without one. It holds the picture's opaque runs, so the
+    // picture's pixels never change once it is loaded (its palette may).
     std::shared_ptr<SpriteDrawCache> drawCache;
 
     // Makes the draw cache of the picture (the opaque runs of its rows); none without one.

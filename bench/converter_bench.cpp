@@ -258,9 +258,10 @@ double Median(std::vector<double> values) {
 }
 
 // Each iteration runs ravelbind on the character and, when it is installed, luac5.4 -p
-// on the Lua counterpart, one right after the other, so both see the same machine; the
-// figures are the medians of the runs. Then each runs once more traced for its peak
-// memory.
+// on the Lua counterpart, one right after the other, so both see the same machine. The
+// lines per second are those of the median runs; the speed ratio is the median of the
+// ratios of the two runs of each iteration. Then each runs once more traced for its
+// peak memory.
 void BM_Compile(benchmark::State& state) {
     const Scratch scratch(static_cast<int>(state.range(0)));
     if (scratch.Lines() < 0 || !TemplatesMatch()) return state.SkipWithError("cannot write the generated character");
@@ -280,7 +281,9 @@ void BM_Compile(benchmark::State& state) {
     if (!withLuac) return;
     state.counters["luac_lines_per_s"] = lines / (Median(theirs) / 1000.0);
     state.counters["luac_peak_KiB"] = static_cast<double>(PeakMemoryKiB(luac, scratch.Folder()));
-    state.counters["speed_ratio"] = Median(theirs) / Median(ours);
+    std::vector<double> ratios;
+    for (size_t i = 0; i < ours.size() && i < theirs.size(); ++i) ratios.push_back(theirs[i] / ours[i]);
+    state.counters["speed_ratio"] = Median(ratios);
     state.counters["memory_ratio"] = state.counters["ravelbind_peak_KiB"] / state.counters["luac_peak_KiB"];
 }
 BENCHMARK(BM_Compile)->Arg(kSmallCharacter)->Arg(kLargeCharacter)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -336,8 +339,10 @@ BENCHMARK(BM_ConvertInProcess)->Arg(kSmallCharacter)->Unit(benchmark::kMilliseco
 
 // Prints the usual table, then ravelbind's figures beside luac's and the goals. A figure
 // is the median over the repetitions when they were aggregated, else the last run's.
+// (The speed ratio pairs runs, so it need not equal the ratio of the lines per second.)
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    explicit RatioReporter(OutputOptions options) : ConsoleReporter(options) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
@@ -392,10 +397,23 @@ private:
 
 }  // namespace
 
+// The console options a plain run would take: colour only on a terminal, and never with
+// --benchmark_color=false (a reporter of one's own does not see the flag).
+benchmark::ConsoleReporter::OutputOptions ConsoleOptions(int argc, char** argv) {
+    bool color = isatty(fileno(stdout));
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--benchmark_color=false" || arg == "--benchmark_color=no") color = false;
+        if (arg == "--benchmark_color=true" || arg == "--benchmark_color=yes") color = true;
+    }
+    return color ? benchmark::ConsoleReporter::OO_ColorTabular : benchmark::ConsoleReporter::OO_Tabular;
+}
+
 int main(int argc, char** argv) {
+    const benchmark::ConsoleReporter::OutputOptions options = ConsoleOptions(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    RatioReporter reporter(options);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

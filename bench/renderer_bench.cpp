@@ -5,9 +5,11 @@
 // centre of a 320x240 565 target the way a character is drawn: through its archive entry
 // (with the draw cache the archive makes at load), mirrored or not. The masked Copy is
 // compared with SDL's colour-keyed blit (key index 0), the opaque Copy with SDL's plain
-// blit. After the usual table the program prints every figure in Mpx/s with its ratio
-// to its SDL figure and the ratio it should reach; with repetitions the ratios use the
-// medians (also under --benchmark_report_aggregates_only=true).
+// blit. Each comparison (BM_Versus...) draws a batch with the renderer and then a batch
+// with SDL, again and again, so both see the same machine, and gives the median of the
+// batch ratios. After the usual table the program prints the comparisons with the
+// ratios they should reach, then every single figure in Mpx/s; with repetitions the
+// figures are the medians (also under --benchmark_report_aggregates_only=true).
 #include "engine/platform/render/Rasterizer.h"
 #include "engine/platform/render/Renderer.h"
 #include "engine/platform/sprites/SpriteEntry.h"
@@ -15,6 +17,10 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -112,6 +118,62 @@ BENCHMARK(BM_SdlBlitColorKey64);
 void BM_SdlBlitOpaque64(benchmark::State& state) { SdlBlit(state, false); }
 BENCHMARK(BM_SdlBlitOpaque64);
 
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The renderer's Copy of the sprite against SDL's blit of it (colour-keyed when masked),
+// batch after batch; "ratio" is the median of SDL's batch time over the renderer's.
+void Versus(benchmark::State& state, bool masked, bool flipH, bool flipV) {
+    constexpr int kBatch = 64;
+    Scene scene;
+    SetBlendMode(kBlendCopy, 0, 0);
+    SetMaskMode(masked);
+    scene.sprite.flipH = flipH;
+    scene.sprite.flipV = flipV;
+    SDL_SetColorKey(scene.sprite.surface, masked ? SDL_SRCCOLORKEY : 0, 0);
+    const float x = flipH ? 32.0f : -32.0f, y = flipV ? 152.0f : 88.0f;
+    const SDL_Rect at{128, 88, 64, 64};
+    std::vector<double> ratios;
+    double ours = 0, theirs = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            scene.sprite.DrawAt(x, y);
+            benchmark::ClobberMemory();
+        }
+        const auto middle = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            SDL_Rect dst = at;
+            SDL_BlitSurface(scene.sprite.surface, nullptr, scene.target, &dst);
+            benchmark::ClobberMemory();
+        }
+        const auto end = Clock::now();
+        const double a = std::chrono::duration<double>(middle - start).count();
+        const double b = std::chrono::duration<double>(end - middle).count();
+        ours += a, theirs += b;
+        if (a > 0) ratios.push_back(b / a);
+    }
+    const double pixels = 64.0 * 64.0 * kBatch * static_cast<double>(state.iterations());
+    state.counters["ratio"] = Median(ratios);
+    state.counters["renderer_Mpx/s"] = ours > 0 ? pixels / ours / 1e6 : 0.0;
+    state.counters["sdl_Mpx/s"] = theirs > 0 ? pixels / theirs / 1e6 : 0.0;
+}
+
+void BM_VersusMasked64(benchmark::State& state) { Versus(state, true, false, false); }
+BENCHMARK(BM_VersusMasked64);
+void BM_VersusMaskedFlipX64(benchmark::State& state) { Versus(state, true, true, false); }
+BENCHMARK(BM_VersusMaskedFlipX64);
+void BM_VersusMaskedFlipXY64(benchmark::State& state) { Versus(state, true, true, true); }
+BENCHMARK(BM_VersusMaskedFlipXY64);
+void BM_VersusOpaque64(benchmark::State& state) { Versus(state, false, false, false); }
+BENCHMARK(BM_VersusOpaque64);
+void BM_VersusOpaqueFlipX64(benchmark::State& state) { Versus(state, false, true, false); }
+BENCHMARK(BM_VersusOpaqueFlipX64);
+
 // Turned by 30 degrees and scaled by 1.5: the general path, no cache.
 void BM_RendererScaledRotated64(benchmark::State& state) {
     Scene scene;
@@ -155,82 +217,100 @@ BENCHMARK(BM_FullScreenAddColor);
 void BM_FullScreenCopyMasked(benchmark::State& state) { FullScreenQuad(state, kBlendCopy, true, 0, 0); }
 BENCHMARK(BM_FullScreenCopyMasked);
 
-// Each figure's SDL figure and the ratio it should reach (0: none asked).
-struct Comparison {
-    const char* figure;
-    const char* baseline;
-    double goal;
+// The comparisons and the ratio each should reach.
+struct Goal {
+    const char* comparison;
+    const char* what;
+    double ratio;
 };
-constexpr Comparison kComparisons[] = {
-    {"BM_RendererCopyMasked64", "BM_SdlBlitColorKey64", 1.5},
-    {"BM_RendererCopyMaskedFlipX64", "BM_SdlBlitColorKey64", 1.5},
-    {"BM_RendererCopyMaskedFlipXY64", "BM_SdlBlitColorKey64", 1.5},
-    {"BM_RendererCopyOpaque64", "BM_SdlBlitOpaque64", 1.2},
-    {"BM_RendererCopyOpaqueFlipX64", "BM_SdlBlitOpaque64", 1.2},
-    {"BM_SdlBlitColorKey64", "BM_SdlBlitColorKey64", 0.0},
-    {"BM_SdlBlitOpaque64", "BM_SdlBlitOpaque64", 0.0},
-    {"BM_RendererScaledRotated64", "BM_SdlBlitColorKey64", 0.0},
-    {"BM_FullScreenAdd", "BM_SdlBlitOpaque64", 0.0},
-    {"BM_FullScreenSub", "BM_SdlBlitOpaque64", 0.0},
-    {"BM_FullScreenAddColor", "BM_SdlBlitOpaque64", 0.0},
-    {"BM_FullScreenCopyMasked", "BM_SdlBlitColorKey64", 0.0},
+constexpr Goal kGoals[] = {
+    {"BM_VersusMasked64", "masked Copy / SDL colour-keyed blit", 1.5},
+    {"BM_VersusMaskedFlipX64", "masked Copy mirrored in x / SDL colour-keyed blit", 1.5},
+    {"BM_VersusMaskedFlipXY64", "masked Copy mirrored in x and y / SDL colour-keyed blit", 1.5},
+    {"BM_VersusOpaque64", "opaque Copy / SDL opaque blit", 1.2},
+    {"BM_VersusOpaqueFlipX64", "opaque Copy mirrored in x / SDL opaque blit", 1.2},
 };
 
-// Prints the usual table, then the ratios. A figure's rate is the median of its
-// repetitions when they were aggregated, else the mean of the runs reported.
+// The single figures, each beside the SDL figure of its kind.
+struct Figure {
+    const char* name;
+    const char* baseline;
+};
+constexpr Figure kFigures[] = {
+    {"BM_RendererCopyMasked64", "BM_SdlBlitColorKey64"},   {"BM_RendererCopyMaskedFlipX64", "BM_SdlBlitColorKey64"},
+    {"BM_RendererCopyMaskedFlipXY64", "BM_SdlBlitColorKey64"}, {"BM_RendererCopyOpaque64", "BM_SdlBlitOpaque64"},
+    {"BM_RendererCopyOpaqueFlipX64", "BM_SdlBlitOpaque64"}, {"BM_SdlBlitColorKey64", "BM_SdlBlitColorKey64"},
+    {"BM_SdlBlitOpaque64", "BM_SdlBlitOpaque64"},           {"BM_RendererScaledRotated64", "BM_SdlBlitColorKey64"},
+    {"BM_FullScreenAdd", "BM_SdlBlitOpaque64"},             {"BM_FullScreenSub", "BM_SdlBlitOpaque64"},
+    {"BM_FullScreenAddColor", "BM_SdlBlitOpaque64"},        {"BM_FullScreenCopyMasked", "BM_SdlBlitColorKey64"},
+};
+
+// Prints the usual table, then the comparisons and the single figures. A counter is its
+// median over the repetitions when they were aggregated, else the last run's.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    explicit RatioReporter(OutputOptions options) : ConsoleReporter(options) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            const auto it = run.counters.find("px");
-            if (run.error_occurred || it == run.counters.end()) continue;
-            Rate& rate = rates_[run.run_name.function_name];
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                rate.median = it->second.value;
-            } else if (run.run_type == Run::RT_Iteration) {
-                rate.sum += it->second.value;
-                ++rate.runs;
-            }
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median) continue;
+            const std::string& name = run.run_name.function_name;
+            if (haveMedian_[name] && !median) continue;
+            haveMedian_[name] = median;
+            for (const auto& counter : run.counters) counters_[name][counter.first] = counter.second.value;
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-32s %10s %-22s %8s %6s\n", "figure", "Mpx/s", "compared with", "ratio", "goal");
-        for (const Comparison& c : kComparisons) {
-            const double figure = Get(c.figure), baseline = Get(c.baseline);
-            if (figure <= 0.0) continue;  // filtered out of this run
-            std::printf("%-32s %10.1f %-22s", c.figure, figure / 1e6, c.baseline);
-            if (baseline > 0.0) std::printf(" %8.2f", figure / baseline);
-            else std::printf(" %8s", "-");
-            if (c.goal > 0.0 && baseline > 0.0)
-                std::printf(" %6.2f %s", c.goal, figure / baseline >= c.goal ? "reached" : "NOT REACHED");
+        std::printf("\n%-58s %8s %6s\n", "comparison (same batches, median ratio)", "ratio", "goal");
+        for (const Goal& g : kGoals) {
+            const double ratio = Get(g.comparison, "ratio");
+            if (ratio < 0) continue;  // filtered out of this run
+            std::printf("%-58s %8.2f %6.2f %s\n", g.what, ratio, g.ratio, ratio >= g.ratio ? "reached" : "NOT REACHED");
+        }
+        std::printf("\n%-32s %10s %-22s %8s\n", "figure", "Mpx/s", "beside", "ratio");
+        for (const Figure& f : kFigures) {
+            const double rate = Get(f.name, "px"), base = Get(f.baseline, "px");
+            if (rate < 0) continue;
+            std::printf("%-32s %10.1f %-22s", f.name, rate / 1e6, f.baseline);
+            if (base > 0) std::printf(" %8.2f", rate / base);
             std::printf("\n");
         }
         std::fflush(stdout);
     }
 
 private:
-    struct Rate {
-        double median = -1.0;
-        double sum = 0.0;
-        int runs = 0;
-    };
-    double Get(const std::string& name) const {
-        const auto it = rates_.find(name);
-        if (it == rates_.end()) return 0.0;
-        if (it->second.median >= 0.0) return it->second.median;
-        return it->second.runs ? it->second.sum / it->second.runs : 0.0;
+    double Get(const std::string& name, const char* counter) const {
+        const auto f = counters_.find(name);
+        if (f == counters_.end()) return -1.0;
+        const auto c = f->second.find(counter);
+        return c == f->second.end() ? -1.0 : c->second;
     }
-    std::map<std::string, Rate> rates_;
+    std::map<std::string, std::map<std::string, double>> counters_;
+    std::map<std::string, bool> haveMedian_;
 };
 
 }  // namespace
 
+// The console options a plain run would take: colour only on a terminal, and never with
+// --benchmark_color=false (a reporter of one's own does not see the flag).
+benchmark::ConsoleReporter::OutputOptions ConsoleOptions(int argc, char** argv) {
+    bool color = isatty(fileno(stdout));
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--benchmark_color=false" || arg == "--benchmark_color=no") color = false;
+        if (arg == "--benchmark_color=true" || arg == "--benchmark_color=yes") color = true;
+    }
+    return color ? benchmark::ConsoleReporter::OO_ColorTabular : benchmark::ConsoleReporter::OO_Tabular;
+}
+
 int main(int argc, char** argv) {
+    const benchmark::ConsoleReporter::OutputOptions options = ConsoleOptions(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    RatioReporter reporter(options);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

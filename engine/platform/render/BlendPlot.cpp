@@ -12,10 +12,6 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
 inline uint16_t PackedMix(uint16_t p, int a, uint16_t q, int b) {
@@ -151,44 +147,12 @@ __attribute__((noinline)) void PlotSpanGeneral(uint16_t* dst, int count, int32_t
     }
 }
 
-// out[k] = in[n - 1 - k]. With SSE2, eight pixels at a time turned inside one register,
-// the last eight overlapping the ones before (they write the same values); otherwise,
-// or for fewer than eight, four at a time inside one 64-bit word.
-#if defined(__SSE2__)
-inline void Reverse8(uint16_t* out, const uint16_t* in) {
-    __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-    w = _mm_shuffle_epi32(w, _MM_SHUFFLE(1, 0, 3, 2));
-    w = _mm_shufflelo_epi16(w, _MM_SHUFFLE(0, 1, 2, 3));
-    w = _mm_shufflehi_epi16(w, _MM_SHUFFLE(0, 1, 2, 3));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), w);
-}
-#endif
-
-inline void ReverseCopy(uint16_t* __restrict out, const uint16_t* __restrict in, int n) {
-    int k = 0;
-#if defined(__SSE2__)
-    if (n >= 8) {
-        for (; k + 8 <= n; k += 8) Reverse8(out + k, in + n - 8 - k);
-        if (k < n) Reverse8(out + n - 8, in);
-        return;
-    }
-#endif
-    for (; k + 4 <= n; k += 4) {
-        uint64_t w;
-        std::memcpy(&w, in + n - 4 - k, sizeof w);
-        w = (w >> 32) | (w << 32);
-        w = ((w >> 16) & 0x0000FFFF0000FFFFULL) | ((w & 0x0000FFFF0000FFFFULL) << 16);
-        std::memcpy(out + k, &w, sizeof w);
-    }
-    for (; k < n; ++k) out[k] = in[n - 1 - k];
-}
-
-// Target pixels [i0, i1) of a span, all reading `column` (the span's ends clamped into
-// the row).
+// Target pixels [i0, i1) of a span, all reading one column (the span's ends clamped
+// into the row): its palette index and its colour.
 template <bool Masked>
-void CopyEdge(uint16_t* dst, int i0, int i1, int column, const uint8_t* indices, const uint16_t* colours) {
-    if (Masked && indices[column] == 0) return;
-    for (int i = i0; i < i1; ++i) dst[i] = colours[column];
+void CopyEdge(uint16_t* dst, int i0, int i1, uint8_t index, uint16_t colour) {
+    if (Masked && index == 0) return;
+    for (int i = i0; i < i1; ++i) dst[i] = colour;
 }
 
 // Where the pixels of an unscaled span read, pixel i reading column first + i * step
@@ -226,35 +190,36 @@ inline const SpriteRun* FirstRunAfter(const SpriteRun* run, const SpriteRun* end
     return run;
 }
 
-// Columns [c0, c1) of the span to the target; masked, only the opaque runs.
+// Columns [c0, c1) of the span to the target; masked, only the opaque runs. A mirrored
+// span copies from the mirrored row, where its columns lie in the target's order:
+// column c sits at width - 1 - c.
 template <bool Masked>
-void CopyColumns(uint16_t* dst, const CachedSpan& sp, const uint16_t* colours, const SpriteDrawCache& cache,
-                 int row) {
+void CopyColumns(uint16_t* dst, const CachedSpan& sp, const uint16_t* colours, int width,
+                 const SpriteDrawCache& cache, int row) {
     const int first = sp.first, c0 = sp.c0, c1 = sp.c1;
-    if (!Masked) {
-        if (sp.step > 0) std::memcpy(dst + (c0 - first), colours + c0, sizeof(uint16_t) * (c1 - c0));
-        else ReverseCopy(dst + (first - c1 + 1), colours + c0, c1 - c0);
-        return;
-    }
-    const SpriteRun* end = cache.RunsEnd(row);
-    for (const SpriteRun* run = FirstRunAfter(cache.RunsBegin(row), end, c0); run != end && run->begin < c1; ++run) {
-        const int a = std::max(run->begin, c0), b = std::min(run->end, c1);
+    const auto copy = [&](int a, int b) {  // columns [a, b)
         if (sp.step > 0) std::memcpy(dst + (a - first), colours + a, sizeof(uint16_t) * (b - a));
-        else ReverseCopy(dst + (first - b + 1), colours + a, b - a);
-    }
+        else std::memcpy(dst + (first - b + 1), colours + (width - b), sizeof(uint16_t) * (b - a));
+    };
+    if (!Masked) return copy(c0, c1);
+    const SpriteRun* end = cache.RunsEnd(row);
+    for (const SpriteRun* run = FirstRunAfter(cache.RunsBegin(row), end, c0); run != end && run->begin < c1; ++run)
+        copy(std::max(run->begin, c0), std::min(run->end, c1));
 }
 
 // The unscaled (or mirrored) untinted Copy of one span from source row `row` through the
 // source's draw cache: what the general form writes for the same source pixels.
 template <bool Masked>
 void CopyCachedRow(uint16_t* dst, const CachedSpan& sp, int row, SpriteDrawCache& cache, const SpanSource& s) {
-    const uint16_t* colours = cache.Row(row);
+    const int width = s.maxU + 1;
+    const uint16_t* colours = sp.step > 0 ? cache.Row(row) : cache.MirroredRow(row);
     if (sp.inBegin > 0 || sp.inEnd < sp.count) {
         const uint8_t* indices = s.pixels + row * s.pitch;
-        CopyEdge<Masked>(dst, 0, sp.inBegin, sp.beforeColumn, indices, colours);
-        CopyEdge<Masked>(dst, sp.inEnd, sp.count, sp.afterColumn, indices, colours);
+        const auto at = [&](int column) { return sp.step > 0 ? column : width - 1 - column; };
+        CopyEdge<Masked>(dst, 0, sp.inBegin, indices[sp.beforeColumn], colours[at(sp.beforeColumn)]);
+        CopyEdge<Masked>(dst, sp.inEnd, sp.count, indices[sp.afterColumn], colours[at(sp.afterColumn)]);
     }
-    if (sp.c0 < sp.c1) CopyColumns<Masked>(dst, sp, colours, cache, row);
+    if (sp.c0 < sp.c1) CopyColumns<Masked>(dst, sp, colours, width, cache, row);
 }
 
 template <bool Masked>

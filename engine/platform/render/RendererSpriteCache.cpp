@@ -56,19 +56,23 @@ void SpriteDrawCache::UsePalette(const uint16_t* palette, uint32_t serial) {
     havePalette_ = true;
     if (++generation_ == 0) {  // after 2^32 changes: forget every row rather than mistake one
         generation_ = 1;
-        rowGeneration_.assign(rowGeneration_.size(), 0);
+        for (Rows* rows : {&plain_, &mirrored_}) rows->generation.assign(rows->generation.size(), 0);
     }
 }
 
-const uint16_t* SpriteDrawCache::MakeRow(int row) {
+const uint16_t* SpriteDrawCache::MakeRow(Rows& rows, int row, bool mirrored) {
     const size_t width = static_cast<size_t>(width_);
-    if (!rows_) {
-        rows_.reset(new uint16_t[width * static_cast<size_t>(height_)]);
-        rowGeneration_.assign(static_cast<size_t>(height_), 0);
+    if (!rows.pixels) {
+        rows.pixels.reset(new uint16_t[width * static_cast<size_t>(height_)]);
+        rows.generation.assign(static_cast<size_t>(height_), 0);
     }
-    uint16_t* out = rows_.get() + static_cast<size_t>(row) * width;
+    uint16_t* out = rows.At(row, width_);
     const uint8_t* in = static_cast<const uint8_t*>(pixels_) + static_cast<size_t>(row) * pitch_;
-    for (size_t x = 0; x < width; ++x) out[x] = palette_[in[x]];
-    rowGeneration_[static_cast<size_t>(row)] = generation_;
+    if (mirrored) {
+        for (size_t x = 0; x < width; ++x) out[x] = palette_[in[width - 1 - x]];
+    } else {
+        for (size_t x = 0; x < width; ++x) out[x] = palette_[in[x]];
+    }
+    rows.generation[static_cast<size_t>(row)] = generation_;
     return out;
 }

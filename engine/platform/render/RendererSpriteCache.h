@@ -39,15 +39,28 @@ public:
 
     // Row `row` (0 .. height - 1) in the target format, made first when it is stale, so
     // the work follows the rows that are drawn.
-    const uint16_t* Row(int row) {
-        if (rows_ && rowGeneration_[static_cast<size_t>(row)] == generation_)
-            return rows_.get() + static_cast<size_t>(row) * static_cast<size_t>(width_);
-        return MakeRow(row);
+    const uint16_t* Row(int row) { return Fresh(plain_, row) ? plain_.At(row, width_) : MakeRow(plain_, row, false); }
+    // The same row mirrored (its last column first), for pictures drawn mirrored; kept
+    // apart, so a picture that is never drawn mirrored never holds it.
+    const uint16_t* MirroredRow(int row) {
+        return Fresh(mirrored_, row) ? mirrored_.At(row, width_) : MakeRow(mirrored_, row, true);
     }
 
 private:
+    // Rows in the target format, made row by row.
+    struct Rows {
+        std::unique_ptr<uint16_t[]> pixels;  // width x height
+        std::vector<uint32_t> generation;    // generation_ each row was made with (0: never)
+        uint16_t* At(int row, int width) const {
+            return pixels.get() + static_cast<size_t>(row) * static_cast<size_t>(width);
+        }
+    };
+
+    bool Fresh(const Rows& rows, int row) const {
+        return rows.pixels && rows.generation[static_cast<size_t>(row)] == generation_;
+    }
     void FindRuns(const uint8_t* pixels, int pitch);
-    const uint16_t* MakeRow(int row);
+    const uint16_t* MakeRow(Rows& rows, int row, bool mirrored);
 
     const void* pixels_ = nullptr;  // the picture the cache is for
     int width_ = 0, height_ = 0, pitch_ = 0;
@@ -59,6 +72,5 @@ private:
     uint32_t serial_ = 0;      // palette cache fill last compared with palette_
     bool havePalette_ = false;
     uint32_t generation_ = 1;  // bumped whenever palette_ changes
-    std::unique_ptr<uint16_t[]> rows_;  // width_ x height_, made row by row
-    std::vector<uint32_t> rowGeneration_;  // generation_ each row was made with (0: never)
+    Rows plain_, mirrored_;
 };

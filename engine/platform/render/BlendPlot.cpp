@@ -212,9 +212,17 @@ void CopyColumns(uint16_t* dst, const CachedSpan& sp, const uint16_t* colours, i
 template <bool Masked>
 void CopyCachedRow(uint16_t* dst, const CachedSpan& sp, int row, SpriteDrawCache& cache, const SpanSource& s) {
     const int width = s.maxU + 1;
+    const uint8_t* indices = s.pixels + row * s.pitch;
     const uint16_t* colours = sp.step > 0 ? cache.Row(row) : cache.MirroredRow(row);
+    if (!colours) {  // no memory for the rows: the same pixels from the picture itself
+        const uint16_t* palette = cache.Palette();
+        for (int i = 0, column = sp.first; i < sp.count; ++i, column += sp.step) {
+            const uint8_t index = indices[ClampTo(column, s.maxU)];
+            if (!Masked || index != 0) dst[i] = palette[index];
+        }
+        return;
+    }
     if (sp.inBegin > 0 || sp.inEnd < sp.count) {
-        const uint8_t* indices = s.pixels + row * s.pitch;
         const auto at = [&](int column) { return sp.step > 0 ? column : width - 1 - column; };
         CopyEdge<Masked>(dst, 0, sp.inBegin, indices[sp.beforeColumn], colours[at(sp.beforeColumn)]);
         CopyEdge<Masked>(dst, sp.inEnd, sp.count, indices[sp.afterColumn], colours[at(sp.afterColumn)]);

@@ -2,6 +2,7 @@
 #include "engine/platform/render/RendererSpriteCache.h"
 
 #include <cstring>
+#include <new>
 
 SpriteDrawCache::SpriteDrawCache(SDL_Surface* picture) {
     if (!picture || !picture->format || picture->format->BitsPerPixel != 8 || picture->w <= 0 ||
@@ -63,7 +64,8 @@ void SpriteDrawCache::UsePalette(const uint16_t* palette, uint32_t serial) {
 const uint16_t* SpriteDrawCache::MakeRow(Rows& rows, int row, bool mirrored) {
     const size_t width = static_cast<size_t>(width_);
     if (!rows.pixels) {
-        rows.pixels.reset(new uint16_t[width * static_cast<size_t>(height_)]);
+        rows.pixels.reset(new (std::nothrow) uint16_t[width * static_cast<size_t>(height_)]);
+        if (!rows.pixels) return nullptr;
         rows.generation.assign(static_cast<size_t>(height_), 0);
     }
     uint16_t* out = rows.At(row, width_);

@@ -34,11 +34,14 @@ public:
     void UsePalette(const uint16_t* palette, uint32_t serial);
 
     bool HasRuns() const { return hasRuns_; }
+    // The palette the rows are made with (the renderer's palette cache when drawing).
+    const uint16_t* Palette() const { return palette_; }
     const SpriteRun* RunsBegin(int row) const { return runs_.data() + rowRuns_[row]; }
     const SpriteRun* RunsEnd(int row) const { return runs_.data() + rowRuns_[row + 1]; }
 
     // Row `row` (0 .. height - 1) in the target format, made first when it is stale, so
-    // the work follows the rows that are drawn.
+    // the work follows the rows that are drawn; null when there is no memory for the
+    // rows (the caller then copies from the picture itself).
     const uint16_t* Row(int row) { return Fresh(plain_, row) ? plain_.At(row, width_) : MakeRow(plain_, row, false); }
     // The same row mirrored (its last column first), for pictures drawn mirrored; kept
     // apart, so a picture that is never drawn mirrored never holds it.

@@ -15,7 +15,13 @@ SpriteDrawCache::SpriteDrawCache(SDL_Surface* picture) {
         width_ = picture->w;
         height_ = picture->h;
         pitch_ = picture->pitch;
-        FindRuns(static_cast<const uint8_t*>(picture->pixels), picture->pitch);
+        try {
+            FindRuns(static_cast<const uint8_t*>(picture->pixels), picture->pitch);
+        } catch (const std::bad_alloc&) {  // no memory for the runs: the masked copy goes without
+            runs_ = {};
+            rowRuns_ = {};
+            hasRuns_ = false;
+        }
     }
     if (locked) SDL_UnlockSurface(picture);
 }

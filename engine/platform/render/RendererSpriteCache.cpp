@@ -1,6 +1,7 @@
 // RendererSpriteCache.cpp -- opaque runs and target-format rows of a sprite picture.
 #include "engine/platform/render/RendererSpriteCache.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -70,7 +71,7 @@ void SpriteDrawCache::UsePalette(const uint16_t* palette, uint32_t serial) {
 const uint16_t* SpriteDrawCache::MakeRow(Rows& rows, int row, bool mirrored) {
     const size_t width = static_cast<size_t>(width_);
     if (!rows.pixels) {
-        rows.pixels.reset(new (std::nothrow) uint16_t[width * static_cast<size_t>(height_)]);
+        rows.pixels.reset(static_cast<uint16_t*>(std::malloc(sizeof(uint16_t) * width * static_cast<size_t>(height_))));
         if (!rows.pixels) return nullptr;
         rows.generation.assign(static_cast<size_t>(height_), 0);
     }

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -50,9 +51,12 @@ public:
     }
 
 private:
+    struct Free {
+        void operator()(uint16_t* p) const { std::free(p); }
+    };
     // Rows in the target format, made row by row.
     struct Rows {
-        std::unique_ptr<uint16_t[]> pixels;  // width x height
+        std::unique_ptr<uint16_t[], Free> pixels;  // width x height, from malloc (null: none)
         std::vector<uint32_t> generation;    // generation_ each row was made with (0: never)
         uint16_t* At(int row, int width) const {
             return pixels.get() + static_cast<size_t>(row) * static_cast<size_t>(width);

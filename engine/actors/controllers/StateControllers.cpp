@@ -16,4 +16,9 @@ void RegisterStateControllers(StateControllerTable& table) {
     RegisterMovementControllers(table);
     RegisterLifePowerControllers(table);
     RegisterVariableControllers(table);
+    RegisterPauseControllers(table);
+    RegisterHelperControllers(table);
+    RegisterExplodControllers(table);
+    RegisterSoundControllers(table);
+    RegisterClipboardControllers(table);
 }

@@ -33,3 +33,8 @@ void RegisterStateAnimControllers(StateControllerTable& table);
 void RegisterMovementControllers(StateControllerTable& table);
 void RegisterLifePowerControllers(StateControllerTable& table);
 void RegisterVariableControllers(StateControllerTable& table);
+void RegisterPauseControllers(StateControllerTable& table);
+void RegisterHelperControllers(StateControllerTable& table);
+void RegisterExplodControllers(StateControllerTable& table);
+void RegisterSoundControllers(StateControllerTable& table);
+void RegisterClipboardControllers(StateControllerTable& table);

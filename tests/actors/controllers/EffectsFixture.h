@@ -16,6 +16,8 @@
 #include "engine/platform/sprites/AnimationSet.h"
 #include "engine/platform/system/GameRandom.h"
 #include "tests/actors/controllers/ConvertedStates.h"
+#include "tests/support/SoundArchiveWriter.h"
+#include "tests/support/WavWriter.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct EnvColorCall {
@@ -68,6 +71,25 @@ inline std::unique_ptr<AnimationSet> AnimationsFromText(const std::string& text)
     set->ReadLines(stream);
     SDL_RWclose(stream);
     return set;
+}
+
+// A WAV image of one sample that tells the sound apart: group x 100 + number.
+inline std::string TestWav(int group, int number) {
+    return WriteWav(WavSpec{}, Pcm16({static_cast<int16_t>(group * 100 + number)}));
+}
+
+// A sound archive holding TestWav of each (group, number), read from memory. Install the
+// recording mixer first.
+inline std::unique_ptr<SoundArchive> TestSounds(const std::vector<std::pair<int, int>>& ids) {
+    std::vector<SoundArchiveItem> items;
+    for (const auto& [group, number] : ids)
+        items.push_back({static_cast<uint32_t>(group), static_cast<uint32_t>(number), TestWav(group, number)});
+    const std::string bytes = WriteSoundArchive(items);
+    auto archive = std::make_unique<SoundArchive>();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    archive->Read(rw);
+    SDL_RWclose(rw);
+    return archive;
 }
 
 class EffectsTest : public ::testing::Test {

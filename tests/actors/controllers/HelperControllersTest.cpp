@@ -1,5 +1,8 @@
 // HELPER and DESTROYSELF, from converted state lines: placement by position type, the
 // helper's settings, the pending list and the merge, the limit per root.
+#include "engine/platform/input/InputManager.h"
+#include "engine/platform/system/EngineControls.h"
+#include "engine/platform/system/MainLoop.h"
 #include "tests/actors/controllers/EffectsFixture.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +147,32 @@ TEST_F(HelperControllers, HelperJoinsTheListAtTheMergeAndRunsItsStateOnce) {
     helper->Update(0);
     EXPECT_EQ(helper->vars[0].ToInt(), 7) << "frozen by the pause after its one run";
     scene_.SetPause(nullptr, kPauseNone, 0, false);
+}
+
+TEST_F(HelperControllers, AHelperMadeInATickIsMergedAndRunInThatTick) {
+    ConvertedStates states({"type = Helper\nstateno = 1\npersistent = 0", "type = VarAdd\nv = 0\nvalue = 7",
+                            "type = Null"});
+    ASSERT_TRUE(states.Ok());
+    ResetMainLoop();
+    ResetEngineControls();
+    ResetInputManager();
+    SetNextScene(2, 5);
+    scene_.Init(0);
+    Character& self = AddPlayer(1, 0, 0, 1);
+    ASSERT_TRUE(states.Run(self, 2));  // gives the character the converted script
+    ASSERT_EQ(scene_.Update(0), 0);
+    ASSERT_EQ(scene_.NumHelper(self, 0), 1);
+    EXPECT_TRUE(scene_.PendingObjects().empty());
+    const Character* helper = scene_.FindHelper(self, 0);
+    ASSERT_NE(helper, nullptr);
+    EXPECT_EQ(scene_.Objects().back().get(), helper);
+    EXPECT_EQ(helper->stateNo, 1);
+    EXPECT_EQ(helper->vars[0].ToInt(), 7) << "its state ran at the merge";
+    ASSERT_EQ(scene_.Update(0), 0);
+    EXPECT_EQ(helper->vars[0].ToInt(), 14) << "and with the others in the next tick";
+    EXPECT_EQ(scene_.NumHelper(self, 0), 1);
+    scene_.Finish();
+    ResetMainLoop();
 }
 
 TEST_F(HelperControllers, ARootHasAtMost256Helpers) {

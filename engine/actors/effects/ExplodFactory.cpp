@@ -74,6 +74,33 @@ std::unique_ptr<Explod> NewEffectExplod(const Character& owner, const ExplodArt&
     return e;
 }
 
+namespace {
+
+constexpr int kSparkPriorityBase = 131072;
+
+}  // namespace
+
+Explod* MakeHitSpark(const Character& character, const Character& attacker, const HitSparkRequest& r) {
+    if (!CanMakeExplod(character)) return nullptr;
+    const Character* attackerRoot =
+        attacker.root.Names(&attacker) ? &attacker : ResolveCharacterInMatch(attacker.root);
+    const ExplodArt art = r.fightFx ? FightFxArt() : CharacterArt(attackerRoot ? *attackerRoot : attacker);
+    std::unique_ptr<Explod> e = NewEffectExplod(character, art, r.action, attacker.facing, r.offset);
+    if (!e) return nullptr;
+    e->useFightFx = r.fightFx ? 1 : 0;
+    e->ownerDrawOffsetX = e->ownerDrawOffsetY = 0.0f;
+    e->offset.z = 1.0f;
+    e->superMoveTime = 0;
+    e->scaleX = r.scaleX;
+    e->scaleY = r.scaleY;
+    e->pos = r.pos;
+    e->shadowOffset = 0.0f;
+    if (const FightSceneCore* scene = GetFightScene()) e->shadowSettings = scene->GetStageSettings().shadow;
+    e->shadowSettings.color = 0;
+    e->SetPriority((attacker.GetPriority() & 0xFFFF) + kSparkPriorityBase);
+    return SubmitExplod(std::move(e));
+}
+
 Explod* SubmitExplod(std::unique_ptr<Explod> explod) {
     FightSceneCore* scene = GetFightScene();
     if (!explod || !scene) return nullptr;

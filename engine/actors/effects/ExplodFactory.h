@@ -49,6 +49,24 @@ std::unique_ptr<Explod> NewExplod(const Character& owner, const ExplodArt& art);
 std::unique_ptr<Explod> NewEffectExplod(const Character& owner, const ExplodArt& art, int32_t action,
                                         int facing, const Vec3& offset);
 
+// What a hit or guard spark shows and where: the attack's spark number, its source, the
+// spark offset and scale, and the position the hit code computed from them.
+struct HitSparkRequest {
+    int32_t action = 0;
+    bool fightFx = true;  // the fight effects, else the attacker's root's art
+    Vec3 offset;          // spark x and y
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    Vec3 pos;
+};
+
+// The spark of a hit on `character` by `attacker`, owned by `character`: as an effect
+// explod facing the attacker's way, without owner draw offsets or shadow offset, the
+// stage's shadow settings without colour, drawn above both fighters (the attacker's
+// priority, low 16 bits, plus 131072). Returns the explod in the pending list, or null
+// at a limit.
+Explod* MakeHitSpark(const Character& character, const Character& attacker, const HitSparkRequest& request);
+
 // Computes the transform and hands the explod to the running match's pending list.
 // Returns it, or null when no match runs or the match refused it (it is then deleted).
 Explod* SubmitExplod(std::unique_ptr<Explod> explod);

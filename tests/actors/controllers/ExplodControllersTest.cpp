@@ -439,6 +439,49 @@ TEST_F(ExplodControllers, RemoveAndBindTimeSpareSparksAndDust) {
     EXPECT_FALSE(theirs.IsDead());
 }
 
+TEST_F(ExplodControllers, HitSparksShowAboveBothFighters) {
+    Character& hit = AddPlayer(1, 10, 0, 1);
+    Character& attacker = AddPlayer(2, 40, 0, -1);
+    attacker.SetPriority(0x30005);
+    hit.drawOffsetX = 3.0f;
+    hit.shadowOffset = 5.0f;
+    scene_.Stage().shadow.color = 0x123456;
+    scene_.Stage().shadow.yScale = 0.25f;
+    HitSparkRequest request;
+    request.action = 30;
+    request.offset.Set(-6, -40, 0);
+    request.scaleX = 2.0f;
+    request.scaleY = 0.5f;
+    request.pos.Set(16, -40, 0);
+    const Explod* e = MakeHitSpark(hit, attacker, request);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->parent.Address(), &hit);
+    EXPECT_EQ(e->animations, fx_.get());
+    EXPECT_EQ(e->GetAnimPlayer()->ActionNumber(), 30);
+    EXPECT_EQ(e->explodId, kHitSparkExplodId);
+    EXPECT_EQ(e->facing, -1);
+    EXPECT_EQ(e->facingSign, -1.0f);
+    EXPECT_EQ(e->pos.x, 16.0f);
+    EXPECT_EQ(e->offset.z, 1.0f);
+    EXPECT_EQ(e->scaleX, 2.0f);
+    EXPECT_EQ(e->scaleY, 0.5f);
+    EXPECT_EQ(e->ownerDrawOffsetX, 0.0f);
+    EXPECT_EQ(e->shadowOffset, 0.0f);
+    EXPECT_EQ(e->shadowSettings.color, 0);
+    EXPECT_EQ(e->shadowSettings.yScale, 0.25f);
+    EXPECT_EQ(e->GetPriority(), 5 + 131072);
+    EXPECT_EQ(e->superMove, 1);
+    EXPECT_EQ(e->ignoreHitPause, 1);
+    EXPECT_EQ(e->removeOnGetHit, 0);
+    EXPECT_EQ(e->removeTime, kExplodRemoveAtAnimEnd);
+
+    request.fightFx = false;
+    e = MakeHitSpark(hit, attacker, request);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->animations, own_.get()) << "the attacker's own sparks";
+    EXPECT_EQ(e->useFightFx, 0);
+}
+
 TEST_F(ExplodControllers, SpacingCountersStopAtTheirRoom) {
     // A special state may hold more controllers than there are spacing counters: the
     // MAKEDUST past them makes dust on every run and touches no counter.

@@ -1,4 +1,5 @@
-// Storyboard frame cost: ten full-screen layers over a clear colour, all four passes.
+// Storyboard costs: a frame of ten full-screen layers over a clear colour (all four
+// passes), and loading a file whose scenes each name a background.
 #include "engine/match/storyboard/Storyboard.h"
 #include "engine/platform/render/Rasterizer.h"
 #include "engine/platform/render/Renderer.h"
@@ -51,5 +52,27 @@ void BM_StoryboardTenLayerFrame(benchmark::State& state) {
     SDL_FreeSurface(target);
 }
 BENCHMARK(BM_StoryboardTenLayerFrame)->Unit(benchmark::kMillisecond);
+
+// N scenes, each naming its own background of two element sections: the file and the
+// load time both grow with N (per-scene time stays flat), rather than with N squared.
+void BM_StoryboardLoadSceneBackgrounds(benchmark::State& state) {
+    const int scenes = static_cast<int>(state.range(0));
+    TempDir dir;
+    dir.Write("s.sff", FullScreenSprites());
+    std::string text = "[SceneDef]\nspr = s.sff\n";
+    for (int i = 0; i < scenes; ++i) {
+        const std::string name = "bg" + std::to_string(i);
+        text += "[Scene " + std::to_string(i) + "]\nend.time = 10\nbg.name = " + name + "\n[" + name + "def]\n[" +
+                name + " a]\nspriteno = 0, 0\nstart = 1, 2\n[" + name + " b]\ntype = dummy\n";
+    }
+    const std::string path = dir.Write("sb.def", text);
+    for (auto _ : state) {
+        Storyboard board;
+        benchmark::DoNotOptimize(board.Load(path));
+    }
+    state.SetItemsProcessed(state.iterations() * scenes);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_StoryboardLoadSceneBackgrounds)->Arg(64)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace

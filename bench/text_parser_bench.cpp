@@ -1,5 +1,6 @@
 // Benchmarks of text definition files: line splitting in memory, a large deflated zip
-// member read through the archive registry, and lookups in a large store.
+// member read through the archive registry, a member of one long line (bytes per
+// second should not fall as the line grows), and lookups in a large store.
 #include "engine/platform/files/Archives.h"
 #include "engine/platform/files/TextParser.h"
 #include "tests/support/TempDir.h"
@@ -66,6 +67,24 @@ void BM_LoadDeflatedZipMember(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_LoadDeflatedZipMember)->Unit(benchmark::kMillisecond);
+
+void BM_LoadOneLongLineZipMember(benchmark::State& state) {
+    const std::string text(static_cast<size_t>(state.range(0)) << 20, 'x');
+    TempDir dir;
+    ZipWriter zip;
+    zip.Add("long.def", text, ZipWriter::Method::kDeflated);
+    const std::string path = dir.Write("long.zip", zip.Bytes());
+    ResetArchives();
+    MountArchive("ARC:", path.c_str());
+    for (auto _ : state) {
+        Counter counter;
+        counter.Load("chars\\long\\long.def");
+        benchmark::DoNotOptimize(counter.bytes);
+    }
+    FreeArchives();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_LoadOneLongLineZipMember)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
 
 void BM_GetIntInLargeStore(benchmark::State& state) {
     const Store store(static_cast<int>(state.range(0)));

@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+class FightScreen;
+
 class ElementDrawContext {
 public:
     static constexpr int kFontCount = 15;  // font numbers 1..15
@@ -38,6 +40,10 @@ public:
     // left to the element.
     void Init(SpriteArchive* spriteFile, AnimationSet* animationSet, const std::vector<Font*>& fontList,
               SoundArchive* soundFile);
+    // Init with the fight screen's sprite file, Begin Action animations, fonts (font
+    // number n of the screen is font number n here, up to 15) and sound file (not the
+    // common sounds). Defined with the fight screen.
+    void InitFromFightScreen(const FightScreen& screen);
 
     // Draws the node (or its direct child `childName` when that is not null) in drawing
     // pass `pass`, moved by (xOffset, yOffset). Returns the drawn text width for a text,

@@ -59,17 +59,11 @@ bool NameEquals(const std::string& a, std::string_view b) {
     return true;
 }
 
-KeyTreeNode* ChildNamed(KeyTreeNode* node, std::string_view name) {
-    for (const auto& child : node->children) {
-        if (NameEquals(child->name, name)) return child.get();
-    }
-    return nullptr;
-}
-
-KeyTreeNode* ChildOrNew(KeyTreeNode* node, std::string_view name) {
-    if (KeyTreeNode* child = ChildNamed(node, name)) return child;
-    node->children.push_back(std::make_unique<KeyTreeNode>(std::string(name), node));
-    return node->children.back().get();
+// The index key of a name: every byte folded as NameEquals folds it.
+std::string FoldedName(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) c = FoldAscii(c);
+    return folded;
 }
 
 // A comma-separated value list with every blank removed; an empty last value is dropped.
@@ -97,6 +91,31 @@ const std::string* ValueAt(KeyTreeNode* node, const char* path, int index) {
 
 bool KeyNameEquals(const std::string& a, const char* b) { return b && NameEquals(a, b); }
 
+KeyTreeNode* KeyTreeNode::ChildNamed(std::string_view childName) const {
+    if (childIndex_.empty()) {
+        for (const auto& child : children) {
+            if (NameEquals(child->name, childName)) return child.get();
+        }
+        return nullptr;
+    }
+    const auto it = childIndex_.find(FoldedName(childName));
+    return it == childIndex_.end() ? nullptr : it->second;
+}
+
+KeyTreeNode* KeyTreeNode::ChildOrNew(std::string_view childName) {
+    if (KeyTreeNode* child = ChildNamed(childName)) return child;
+    children.push_back(std::make_unique<KeyTreeNode>(std::string(childName), this));
+    KeyTreeNode* added = children.back().get();
+    if (children.size() > kScannedChildren) {
+        if (childIndex_.empty()) {
+            for (const auto& child : children) childIndex_.emplace(FoldedName(child->name), child.get());
+        } else {
+            childIndex_.emplace(FoldedName(added->name), added);
+        }
+    }
+    return added;
+}
+
 KeyTreeNode::KeyTreeNode(std::string nodeName, KeyTreeNode* parentNode)
     : parent(parentNode), name(std::move(nodeName)) {}
 
@@ -106,11 +125,13 @@ void KeyTreeNode::Clear() {
     // Children are taken apart level by level, so a deep tree cannot exhaust the stack.
     std::vector<std::unique_ptr<KeyTreeNode>> pending = std::move(children);
     children.clear();
+    childIndex_.clear();
     while (!pending.empty()) {
         std::unique_ptr<KeyTreeNode> node = std::move(pending.back());
         pending.pop_back();
         for (auto& child : node->children) pending.push_back(std::move(child));
         node->children.clear();
+        node->childIndex_.clear();
     }
     values.clear();
     animPlayer.reset();
@@ -132,7 +153,7 @@ void KeyTreeNode::InsertLine(KeyTreeNode* root, const std::string& line) {
     bool endedByEquals = false;
     while (scanner.Next(part, endedByEquals)) {
         if (part.empty()) continue;
-        root->insertCursor = ChildOrNew(root->insertCursor, CutToLimit(part, kMaxKeyPartLength));
+        root->insertCursor = root->insertCursor->ChildOrNew(CutToLimit(part, kMaxKeyPartLength));
     }
     KeyTreeNode* node = root->insertCursor;
     node->values.clear();
@@ -152,14 +173,14 @@ KeyTreeNode* KeyTreeNode::FindPath(KeyTreeNode* node, const char* path) {
     bool endedByEquals = false;
     while (scanner.Next(part, endedByEquals)) {
         if (part.empty()) return node;
-        node = ChildNamed(node, CutToLimit(part, kMaxKeyPartLength));
+        node = node->ChildNamed(CutToLimit(part, kMaxKeyPartLength));
         if (!node || endedByEquals) return node;
     }
     return node;
 }
 
 KeyTreeNode* KeyTreeNode::FindChild(KeyTreeNode* node, const char* childName) {
-    return node && childName ? ChildNamed(node, childName) : nullptr;
+    return node && childName ? node->ChildNamed(childName) : nullptr;
 }
 
 KeyTreeNode* KeyTreeNode::FindInherited(KeyTreeNode* node, const char* childName) {

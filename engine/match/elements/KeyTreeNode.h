@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class KeyTreeNode {
@@ -55,13 +57,28 @@ public:
     // Frees the children, the values and the cached player; the name stays.
     void Clear();
 
+    // The direct child whose name equals `name` without regard to ASCII case, or null.
+    KeyTreeNode* ChildNamed(std::string_view childName) const;
+    // The child `name`, appended when there is none yet.
+    KeyTreeNode* ChildOrNew(std::string_view childName);
+
     KeyTreeNode* parent = nullptr;  // not owned; null for the root
-    std::vector<std::unique_ptr<KeyTreeNode>> children;  // in order of first appearance
+    // In order of first appearance. Read it freely; children are added only through
+    // ChildOrNew (InsertLine), which keeps the name index beside it.
+    std::vector<std::unique_ptr<KeyTreeNode>> children;
     std::string name;  // empty for the root
     std::vector<std::string> values;  // the values of the key that ends here
     std::unique_ptr<AnimPlayer> animPlayer;  // made when first drawn as an animation
     bool active = true;  // cleared when a one-shot animation has played to its end
     KeyTreeNode* insertCursor = nullptr;  // root only: the node the line reached so far
+
+private:
+    // Up to this many children are found by a scan; beyond it, through the index.
+    static constexpr size_t kScannedChildren = 8;
+    // Each child under its name with ASCII letters folded to lower case (once there are
+    // more than kScannedChildren), so finding or adding a child costs the same however
+    // many siblings it has.
+    std::unordered_map<std::string, KeyTreeNode*> childIndex_;
 };
 
 // True when `a` and `b` are equal without regard to ASCII case.

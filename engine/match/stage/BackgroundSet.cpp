@@ -14,17 +14,17 @@ namespace {
 
 const char kBeginAction[] = "Begin Action ";  // 13 characters
 
-// Splits a line into a key and its comma-separated values (words or quoted texts).
-// False for a line that is not "key = value[, value...]".
-bool SplitKeyLine(BgDefLexer& lexer, std::string& key, TextParser::Values& values) {
-    const LexToken& first = lexer.NextToken();
+// Splits a line whose first token is `first` into a key and its comma-separated values
+// (words or quoted texts). False for a line that is not "key = value[, value...]".
+// Token texts are moved out: the next scan would overwrite them anyway.
+bool SplitKeyLine(BgDefLexer& lexer, LexToken& first, std::string& key, TextParser::Values& values) {
     if (first.kind != kLexWord) return false;
-    key = first.text;
+    key = std::move(first.text);
     if (lexer.NextToken().kind != kLexEquals) return false;
     for (;;) {
-        const LexToken& value = lexer.NextToken();
+        LexToken& value = lexer.NextToken();
         if (value.kind != kLexWord && value.kind != kLexQuoted) break;
-        values.push_back(value.text);
+        values.push_back(std::move(value.text));
         if (lexer.NextToken().kind != kLexComma) break;
     }
     return !values.empty();
@@ -109,6 +109,41 @@ int BackgroundSet::Load(const std::string& filePath, const std::string& prefix,
     return flags != 0 ? Build() : 0;
 }
 
+int BackgroundSet::LoadFromSource(const BgSource& source, const std::string& prefix,
+                                  SpriteArchive* givenSprites, AnimationSet* givenAnimations, int flags) {
+    Clear();
+    buildFlags = flags & ~kBgReadAnimations;
+    sprites = givenSprites;
+    animations = givenAnimations;
+    SetPrefix(prefix);
+    path = source.path;
+    size_t next = 0;
+    for (size_t section : source.SectionsFor(prefix)) {
+        SkipSourceSections(source, next, section);
+        ReadSourceLines(source, section);
+        next = section + 1;
+    }
+    LoadPendingSprites();
+    mode_ = kModeKeys;
+    return flags != 0 ? Build() : 0;
+}
+
+void BackgroundSet::ReadSourceLines(const BgSource& source, size_t section) {
+    const BgSource::Section& s = source.Sections()[section];
+    for (size_t i = s.firstLine; i < s.endLine; ++i) ParseLine(source.Lines()[i]);
+}
+
+// Sections [from, to) are not this set's. An action section that is not read leaves the
+// mode as it was, so one right after a controller section still hands its key lines to
+// that controller; any other section ends the controller's lines.
+void BackgroundSet::SkipSourceSections(const BgSource& source, size_t from, size_t to) {
+    for (; from < to && source.IsActionSection(from); ++from) {
+        if (mode_ != kModeCtrl && mode_ != kModeCtrlDef) break;
+        ReadSourceLines(source, from);
+    }
+    if (source.HasOtherSection(from, to)) mode_ = kModeKeys;
+}
+
 int BackgroundSet::LoadStage(const std::string& filePath, int flags) {
     return Load(filePath, "BG", nullptr, nullptr, flags);
 }
@@ -134,17 +169,16 @@ int BackgroundSet::ParseLine(const std::string& line) {
     if (!stream) return 0;
     BgDefLexer lexer;
     lexer.Attach(stream);
-    const LexToken& first = lexer.NextToken();
+    LexToken& first = lexer.NextToken();
     if (first.kind == kLexSection) {
         ParseSection(first.text, line);
     } else if (mode_ == kModeAnimation) {
         if (animations && (buildFlags & kBgReadAnimations)) animations->ParseLine(line);
     } else {
-        lexer.PushBack(first);
         std::string key;
         Values values;
-        if (SplitKeyLine(lexer, key, values)) {
-            if (mode_ == kModeKeys) ParseKeyLine(key, values);
+        if (SplitKeyLine(lexer, first, key, values)) {
+            if (mode_ == kModeKeys) ParseKeyLine(key, std::move(values));
             else if (mode_ == kModeCtrlDef) ParseCtrlDefLine(key, values);
             else ParseCtrlLine(key, values);
         }
@@ -201,12 +235,12 @@ void BackgroundSet::ParseBeginAction(const std::string& name, const std::string&
     mode_ = kModeAnimation;
 }
 
-void BackgroundSet::ParseKeyLine(const std::string& key, const Values& values) {
-    const std::string storeKey = StoreKey(section_, key);
-    StoreReplace(storeKey, values);
+void BackgroundSet::ParseKeyLine(const std::string& key, Values values) {
+    std::string storeKey = StoreKey(section_, key);
     if ((buildFlags & kBgLoadSprites) && bgtext::Equals(storeKey, defSection + "@spr")) {
         pendingSprites_.push_back(values[0]);
     }
+    StoreReplace(storeKey, std::move(values));
 }
 
 void BackgroundSet::ParseCtrlDefLine(const std::string& key, const Values& values) {

@@ -15,6 +15,7 @@
 
 #include "engine/actors/effects/PalFX.h"
 #include "engine/match/stage/BackgroundMatch.h"
+#include "engine/match/stage/BgSource.h"
 #include "engine/match/stage/BgElement.h"
 #include "engine/platform/sprites/AnimationSet.h"
 #include "engine/platform/system/GameObject.h"
@@ -49,6 +50,12 @@ public:
     // when `flags` is non-zero, else 0 (only the values are read).
     int Load(const std::string& path, const std::string& prefix, SpriteArchive* sprites,
              AnimationSet* animations, int flags);
+    // Load from a text already split: only the sections of `prefix` are read (its
+    // elements, controllers and def section), so several sets can be built from one
+    // source at the cost of what each uses. The values of other sections are not kept,
+    // and "Begin Action" sections are not read: anim elements play `animations`.
+    int LoadFromSource(const BgSource& source, const std::string& prefix, SpriteArchive* sprites,
+                       AnimationSet* animations, int flags);
     // Load with the prefix "BG" and no archive or animation set.
     int LoadStage(const std::string& path, int flags);
     // Clears, reads the sprite archive (all images, owned) from `spriteStream` and the
@@ -119,9 +126,11 @@ private:
     enum ParseMode { kModeKeys = 0, kModeAnimation = 1, kModeCtrlDef = 2, kModeCtrl = 3 };
 
     void SetPrefix(const std::string& prefix);
+    void ReadSourceLines(const BgSource& source, size_t section);
+    void SkipSourceSections(const BgSource& source, size_t from, size_t to);
     void ParseSection(const std::string& name, const std::string& line);
     void ParseBeginAction(const std::string& name, const std::string& line);
-    void ParseKeyLine(const std::string& key, const Values& values);
+    void ParseKeyLine(const std::string& key, Values values);
     void ParseCtrlDefLine(const std::string& key, const Values& values);
     void ParseCtrlLine(const std::string& key, const Values& values);
     bool LoadSpriteFile(const std::string& name);

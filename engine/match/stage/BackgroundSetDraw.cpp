@@ -1,5 +1,6 @@
 // BackgroundSetDraw.cpp -- drawing the clear colour and the elements of a background set.
 #include "engine/match/stage/BackgroundSet.h"
+#include "engine/match/stage/BgCopyPlan.h"
 
 #include "engine/platform/render/Camera.h"
 #include "engine/platform/render/Math2D.h"
@@ -8,7 +9,10 @@
 #include "engine/platform/render/Video.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -172,7 +176,113 @@ void DrawParallaxByWidth(const BgElement& e) {
     DrawParallaxRows(e, p);
 }
 
-void DrawNormal(const BgElement& e) {
+// The pixel span of one copy on an axis: its corners' truncated coordinates, smallest
+// and largest, and all of them for comparing copies.
+struct AxisKey {
+    int corners[4];
+    int low, high;
+    bool operator==(const AxisKey& o) const {
+        return std::equal(std::begin(corners), std::end(corners), std::begin(o.corners));
+    }
+};
+
+AxisKey KeyOf(const float (&coordinates)[4]) {
+    AxisKey key;
+    for (int i = 0; i < 4; ++i) {
+        const float c = coordinates[i];
+        // Out-of-range corners make the rasterizer draw nothing; they read as far away.
+        key.corners[i] = std::fabs(c) < QuadRasterizer::kMaxCoordinate + 1.0f ? static_cast<int>(c) : INT32_MIN;
+    }
+    key.low = *std::min_element(std::begin(key.corners), std::end(key.corners));
+    key.high = *std::max_element(std::begin(key.corners), std::end(key.corners));
+    return key;
+}
+
+// The runs of `span` on an axis clipped to [clipLow, clipHigh]: `keyAt` gives a copy's key
+// from its position. Copies whose pixels lie wholly outside the clip are left out (they
+// cannot change the picture), so no more runs come back than the clip has pixels plus
+// the copy's own size.
+template <typename KeyAt>
+std::vector<CopyRun> VisibleRuns(const TileSpan& span, int clipLow, int clipHigh, KeyAt keyAt) {
+    std::vector<CopyRun> runs;
+    bool haveLast = false;
+    AxisKey last{};
+    for (int i = 0; i < span.count; ++i) {
+        const float position = static_cast<float>(span.start + span.step * i);
+        const AxisKey key = keyAt(position);
+        if (haveLast && key == last) {
+            ++runs.back().count;
+            continue;
+        }
+        haveLast = false;
+        if (key.low == INT32_MIN || key.high < clipLow - 1 || key.low > clipHigh + 1) continue;
+        runs.push_back({position, 1});
+        last = key;
+        haveLast = true;
+    }
+    return runs;
+}
+
+// Pixels of a 16-bit target hold at most 64 values per channel, and every blend mode
+// maps a pixel's channel through a function that is monotone in it. Drawn again and again
+// at one spot, a pixel therefore changes at most 63 times when that function rises, and
+// settles into a cycle of at most 2 within 126 draws when it falls. So n copies at one
+// spot show as the fewest copies of the same count parity past that point.
+constexpr long long kSettledRepeats = 126;
+
+bool RepeatIsIdempotent(int blendMode) {
+    // Copy (and any mode out of range, which draws as Copy) and Fill ignore the destination.
+    return blendMode == kBlendFill || blendMode < 0 || blendMode >= kBlendModeCount || blendMode == kBlendCopy;
+}
+
+long long SameSpotTotal(const CopyRun& row, const CopyRun& column) {
+    return row.count > LLONG_MAX / column.count ? LLONG_MAX : row.count * column.count;
+}
+
+// Draws the plan's grid of copies, rows outside.
+template <typename DrawOne>
+void DrawRuns(const BgCopyPlan& plan, DrawOne draw) {
+    for (const CopyRun& row : plan.rows) {
+        if (plan.columns.size() == 1) {
+            // Every copy of these rows lands on one spot, one after another.
+            const CopyRun& column = plan.columns[0];
+            for (long long k = plan.Repeats(SameSpotTotal(row, column)); k > 0; --k) draw(column.position, row.position);
+            continue;
+        }
+        for (long long r = plan.Repeats(row.count); r > 0; --r) {
+            for (const CopyRun& column : plan.columns) {
+                for (long long k = plan.Repeats(column.count); k > 0; --k) draw(column.position, row.position);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+long long BgCopyPlan::Repeats(long long n) const {
+    if (n <= 0) return 0;
+    if (RepeatIsIdempotent(blendMode)) return 1;
+    return n <= kSettledRepeats + 1 ? n : kSettledRepeats + ((n - kSettledRepeats) & 1);
+}
+
+long long BgCopyPlan::Draws() const {
+    long long draws = 0;
+    for (const CopyRun& row : rows) {
+        if (columns.size() == 1) {
+            draws += Repeats(SameSpotTotal(row, columns[0]));
+            continue;
+        }
+        long long perRow = 0;
+        for (const CopyRun& column : columns) perRow += Repeats(column.count);
+        draws += Repeats(row.count) * perRow;
+    }
+    return draws;
+}
+
+BgCopyPlan PlanNormalCopies(const BgElement& e) {
+    BgCopyPlan plan;
+    plan.blendMode = e.blendMode;
+    if (!e.sprite || !e.sprite->surface) return plan;
     const SpriteEntry& s = *e.sprite;
     const Camera& cam = GetCamera();
     const double w = s.Width(), h = s.Height();
@@ -181,17 +291,16 @@ void DrawNormal(const BgElement& e) {
     const TileSpan xs = SpanOf(e.tileX, baseX, w + e.tileSpacingX, e.windowX1, e.windowX2, true);
     const TileSpan ys = SpanOf(e.tileY, baseY, h + e.tileSpacingY, e.windowY1, e.windowY2, true);
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    SetSourceSprite(s.surface);
-    for (int j = 0; j < ys.count; ++j) {
-        const float y = static_cast<float>(ys.start + ys.step * j);
-        for (int i = 0; i < xs.count; ++i) {
-            const float x = static_cast<float>(xs.start + xs.step * i);
-            DrawTexturedQuad(x, y, x + fw, y, x + fw, y + fh, x, y + fh, 0.0f, 0.0f, fw, 0.0f, fw, fh, 0.0f, fh);
-        }
-    }
+    const QuadRasterizer::ClipBox clip = QuadRasterizer::CurrentClip();
+    if (clip.left > clip.right || clip.top > clip.bottom) return plan;
+    plan.columns = VisibleRuns(xs, clip.left, clip.right, [fw](float x) { return KeyOf({x, x + fw, x + fw, x}); });
+    plan.rows = VisibleRuns(ys, clip.top, clip.bottom, [fh](float y) { return KeyOf({y, y, y + fh, y + fh}); });
+    return plan;
 }
 
-void DrawAnim(const BgElement& e) {
+BgCopyPlan PlanAnimCopies(const BgElement& e) {
+    BgCopyPlan plan;
+    if (!e.player) return plan;
     const Camera& cam = GetCamera();
     const double baseX = e.x - cam.x * e.deltaX;
     const double baseY = e.y - cam.y * e.deltaY + cam.shakeOffset;
@@ -200,11 +309,44 @@ void DrawAnim(const BgElement& e) {
     const double centre = GetScreenWidth() / 2, layoutTop = (GetScreenHeight() - 240) / 2;
     const TileSpan xs = SpanOf(e.tileX, baseX, e.tileSpacingX, e.windowX1 - centre, e.windowX2 - centre, false);
     const TileSpan ys = SpanOf(e.tileY, baseY, e.tileSpacingY, e.windowY1 - layoutTop, e.windowY2 - layoutTop, false);
-    for (int j = 0; j < ys.count; ++j) {
-        for (int i = 0; i < xs.count; ++i) {
-            e.player->DrawAt(static_cast<float>(xs.start + xs.step * i), static_cast<float>(ys.start + ys.step * j));
-        }
-    }
+    // Every copy shows the same element, so one quad's corners tell where each copy lands:
+    // x corners depend on x alone and y corners on y alone.
+    Vec3 corners[4];
+    const float x0 = static_cast<float>(xs.start), y0 = static_cast<float>(ys.start);
+    if (!e.player->QuadAt(x0, y0, corners, plan.blendMode)) return plan;
+    const QuadRasterizer::ClipBox clip = QuadRasterizer::CurrentClip();
+    if (clip.left > clip.right || clip.top > clip.bottom) return plan;
+    const AnimPlayer& player = *e.player;
+    plan.columns = VisibleRuns(xs, clip.left, clip.right, [&player, y0](float x) {
+        Vec3 c[4];
+        int mode = 0;
+        player.QuadAt(x, y0, c, mode);
+        return KeyOf({c[0].x, c[1].x, c[2].x, c[3].x});
+    });
+    plan.rows = VisibleRuns(ys, clip.top, clip.bottom, [&player, x0](float y) {
+        Vec3 c[4];
+        int mode = 0;
+        player.QuadAt(x0, y, c, mode);
+        return KeyOf({c[0].y, c[1].y, c[2].y, c[3].y});
+    });
+    return plan;
+}
+
+namespace {
+
+void DrawNormal(const BgElement& e) {
+    const BgCopyPlan plan = PlanNormalCopies(e);
+    const float fw = static_cast<float>(e.sprite->Width()), fh = static_cast<float>(e.sprite->Height());
+    SetSourceSprite(e.sprite->surface);
+    DrawRuns(plan, [fw, fh](float x, float y) {
+        DrawTexturedQuad(x, y, x + fw, y, x + fw, y + fh, x, y + fh, 0.0f, 0.0f, fw, 0.0f, fw, fh, 0.0f, fh);
+    });
+}
+
+void DrawAnim(const BgElement& e) {
+    const BgCopyPlan plan = PlanAnimCopies(e);
+    const AnimPlayer& player = *e.player;
+    DrawRuns(plan, [&player](float x, float y) { player.DrawAt(x, y); });
 }
 
 int ClampToInt(long long v) {

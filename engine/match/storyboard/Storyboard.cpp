@@ -3,6 +3,7 @@
 
 #include "compat/OsFile.h"
 #include "compat/ShiftJis.h"
+#include "engine/match/stage/BgSource.h"
 #include "engine/match/storyboard/StoryboardLexer.h"
 #include "engine/platform/files/DataFiles.h"
 #include "engine/platform/sound/Music.h"
@@ -41,6 +42,14 @@ int ToInt(const std::string& text) {
     return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : static_cast<int>(v);
 }
 
+// A background name with ASCII letters folded: names that differ only so name one set.
+std::string FoldedName(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
 float ToFloat(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
 
 uint32_t PackColour(const std::vector<std::string>& v) {
@@ -48,16 +57,16 @@ uint32_t PackColour(const std::vector<std::string>& v) {
            (static_cast<uint32_t>(ToInt(v[2])) & 0xFF);
 }
 
-// Reads "key = value[, value...]"; false for a line of another form.
-bool SplitKeyLine(StoryboardLexer& lexer, std::string& key, std::vector<std::string>& values) {
-    const LexToken& first = lexer.NextToken();
+// Reads "key = value[, value...]" whose first token is `first`; false for a line of
+// another form. Token texts are moved out: the next scan would overwrite them anyway.
+bool SplitKeyLine(StoryboardLexer& lexer, LexToken& first, std::string& key, std::vector<std::string>& values) {
     if (first.kind != kLexWord) return false;
-    key = first.text;
+    key = std::move(first.text);
     if (lexer.NextToken().kind != kLexEquals) return false;
     while (values.size() < kMaxKeyValues) {
-        const LexToken& value = lexer.NextToken();
+        LexToken& value = lexer.NextToken();
         if (value.kind != kLexWord) break;
-        values.push_back(value.text);
+        values.push_back(std::move(value.text));
         if (lexer.NextToken().kind != kLexComma) break;
     }
     return !values.empty();
@@ -74,6 +83,8 @@ Storyboard::Storyboard() {
 Storyboard::~Storyboard() {
     // Backgrounds and players refer to the archive and the animation set: free them first.
     scenes.clear();
+    backgroundState_.clear();
+    backgroundAnimations_.reset();
     animations.reset();
     sprites.reset();
     StopMusic(0);
@@ -85,7 +96,7 @@ int Storyboard::Load(const std::string& filePath) {
     const bool read = ReadWholeFile(filePath, data);
     if (!read) data.clear();
     SplitLines(data);
-    CreateSceneBackgrounds();
+    CreateSceneBackgrounds(data);
     StartFirstScene();
     return read ? 0 : -1;
 }
@@ -105,9 +116,9 @@ void Storyboard::SplitLines(const std::string& data) {
         if (c == '\r' || c == '\n') {
             flush();
         } else if (IsShiftJisLead(static_cast<unsigned char>(c))) {
-            // The trail byte goes with its lead, whatever it is.
+            // The trail byte goes with its lead, unless it is a line end: the line ends.
             if (!comment) line += c;
-            if (i + 1 < data.size()) {
+            if (i + 1 < data.size() && data[i + 1] != '\r' && data[i + 1] != '\n') {
                 ++i;
                 if (!comment) line += data[i];
             }
@@ -128,16 +139,15 @@ int Storyboard::ParseLine(const std::string& line) {
     if (!stream) return 0;
     StoryboardLexer lexer;
     lexer.Attach(stream);
-    const LexToken& first = lexer.NextToken();
+    LexToken& first = lexer.NextToken();
     if (first.kind == kLexSection) {
         ParseSection(first.text, line);
     } else if (mode_ == kModeAnimation) {
         if (animations) animations->ParseLine(line);
     } else if (mode_ == kModeSceneDef || mode_ == kModeScene) {
-        lexer.PushBack(first);
         std::string key;
         std::vector<std::string> values;
-        if (SplitKeyLine(lexer, key, values)) {
+        if (SplitKeyLine(lexer, first, key, values)) {
             if (mode_ == kModeSceneDef) ParseSceneDefKey(key, values);
             else if (parsing_) ParseSceneKey(*parsing_, key, values);
         }
@@ -234,13 +244,39 @@ void Storyboard::ParseLayerKey(StoryboardLayer& layer, const std::string& field,
     }
 }
 
-void Storyboard::CreateSceneBackgrounds() {
+void Storyboard::CreateSceneBackgrounds(const std::string& data) {
+    bool any = false;
+    for (const auto& scene : scenes) any = any || !scene->backgroundName.empty();
+    if (!any) return;
+    // The file is split once; each distinct background reads only its own sections.
+    BgSource source;
+    source.Read(path, data);
+    AnimationSet* actions = BackgroundAnimations(source);
+    std::unordered_map<std::string, std::shared_ptr<BackgroundSet>> byName;
     for (auto& scene : scenes) {
         if (scene->backgroundName.empty()) continue;
-        scene->background = std::make_unique<BackgroundSet>();
-        // The storyboard's own set already holds every action of the file; reading them
-        // again for each background would only append copies.
-        const int flags = animations ? (kBgBuildAll & ~kBgReadAnimations) : kBgBuildAll;
-        scene->background->Load(path, scene->backgroundName, sprites.get(), animations.get(), flags);
+        std::shared_ptr<BackgroundSet>& shared = byName[FoldedName(scene->backgroundName)];
+        if (!shared) {
+            shared = std::make_shared<BackgroundSet>();
+            const int result = shared->LoadFromSource(source, scene->backgroundName, sprites.get(), actions, kBgBuildAll);
+            backgroundState_[shared.get()].built = result == 0;
+        }
+        scene->background = shared;
     }
+}
+
+AnimationSet* Storyboard::BackgroundAnimations(const BgSource& source) {
+    if (animations || !sprites) return animations.get();
+    // Each background would have made its own set of the file's actions, bound to the
+    // storyboard's sprites; one set read the same way serves them all.
+    for (size_t i = 0; i < source.Sections().size(); ++i) {
+        if (!source.IsActionSection(i)) continue;
+        if (!backgroundAnimations_) {
+            backgroundAnimations_ = std::make_unique<AnimationSet>();
+            backgroundAnimations_->SetSpriteArchive(sprites.get());
+        }
+        const BgSource::Section& s = source.Sections()[i];
+        for (size_t line = s.firstLine; line < s.endLine; ++line) backgroundAnimations_->ParseLine(source.Lines()[line]);
+    }
+    return backgroundAnimations_.get();
 }

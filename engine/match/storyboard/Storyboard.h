@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 constexpr int kStoryboardLayerCount = 10;
@@ -59,7 +60,9 @@ struct StoryboardScene {
     uint32_t fadeOutColour = 0;
     int fadeOutTime = 0;
     std::string backgroundName;
-    std::unique_ptr<BackgroundSet> background;
+    // Scenes naming the same background (ASCII case aside) share one set, which starts
+    // afresh whenever a later one of them is entered.
+    std::shared_ptr<BackgroundSet> background;
     bool hasClearColour = false;
     uint32_t clearColour = 0;
     bool hasLayerOrigin = false;
@@ -117,13 +120,25 @@ private:
                        const std::vector<std::string>& values);
     void ParseLayerKey(StoryboardLayer& layer, const std::string& field,
                        const std::vector<std::string>& values);
-    void CreateSceneBackgrounds();
+    void CreateSceneBackgrounds(const std::string& data);
+    AnimationSet* BackgroundAnimations(const BgSource& source);
     void StartFirstScene();
     void EnterScene(StoryboardScene* scene);
+    void RestartBackground(BackgroundSet* background);
     void EnsurePlayer(StoryboardLayer& layer);
     void TickScene();
     void DrawScene(SDL_Surface* target, int pass);
     void DrawLayer(StoryboardLayer& layer);
+
+    // Each shared background set, and whether it was built and has been shown since.
+    struct SharedBackground {
+        bool built = false;
+        bool shown = false;
+    };
+    std::unordered_map<const BackgroundSet*, SharedBackground> backgroundState_;
+    // The actions the backgrounds play when the storyboard's own set was never made
+    // (its actions came before its sprite file): read once for all of them.
+    std::unique_ptr<AnimationSet> backgroundAnimations_;
 
     int mode_ = kModeNone;
     StoryboardScene* parsing_ = nullptr;  // the scene whose keys are being read

@@ -45,6 +45,7 @@ void Storyboard::StartFirstScene() {
 void Storyboard::EnterScene(StoryboardScene* scene) {
     current_ = scene;
     sceneTick_ = 0;
+    RestartBackground(scene->background.get());
     for (StoryboardLayer& layer : scene->layers) {
         if (layer.used && !layer.player) EnsurePlayer(layer);
     }
@@ -68,6 +69,14 @@ void Storyboard::EnterScene(StoryboardScene* scene) {
         fadeOutStart_ = ClampToInt(static_cast<long long>(scene->endTime) - scene->fadeOutTime);
         fadeOutColour_ = scene->fadeOutColour;
     }
+}
+
+void Storyboard::RestartBackground(BackgroundSet* background) {
+    if (!background) return;
+    SharedBackground& state = backgroundState_[background];
+    // A set an earlier scene showed is built again, as a scene of its own would start.
+    if (state.shown && state.built) background->Build();
+    state.shown = true;
 }
 
 void Storyboard::EnsurePlayer(StoryboardLayer& layer) {

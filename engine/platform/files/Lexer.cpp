@@ -8,6 +8,7 @@ bool Lexer::IsSpace(int c) const { return c == '\t' || c == '\n' || c == '\r' ||
 bool Lexer::IsAlpha(int c) const { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 void Lexer::Attach(SDL_RWops* stream) {
+    pos_ = size_ = 0;
     stream_ = stream;
     hasPushedChar_ = false;
     if (!stream_) return;
@@ -21,9 +22,17 @@ int Lexer::GetChar() {
         hasPushedChar_ = false;
         return pushedChar_;
     }
-    unsigned char byte = 0;
-    if (!stream_ || SDL_RWread(stream_, &byte, 1, 1) != 1) return 0;
-    return byte;
+    if (pos_ == size_ && !Fill()) return 0;
+    return static_cast<unsigned char>(buffer_[pos_++]);
+}
+
+bool Lexer::Fill() {
+    pos_ = size_ = 0;
+    if (!stream_) return false;
+    const int n = SDL_RWread(stream_, buffer_, 1, sizeof buffer_);
+    if (n <= 0) return false;
+    size_ = n;
+    return true;
 }
 
 void Lexer::UngetChar(int c) {
@@ -49,7 +58,7 @@ LexToken& Lexer::NextToken() {
         hasPushedToken_ = false;
         return pushedToken_;
     }
-    int position = stream_ ? SDL_RWtell(stream_) : 0;
+    int position = stream_ ? SDL_RWtell(stream_) - static_cast<int>(size_ - pos_) : 0;
     LexToken& token = ScanToken();
     token.position = position;
     return token;
@@ -60,6 +69,10 @@ bool Lexer::TakeChar(std::string& text, int c) {
     if (!IsShiftJisLead(static_cast<unsigned char>(c))) return true;
     int trail = GetChar();
     if (trail == 0) return false;
+    if (IsLineEndChar(trail)) {
+        UngetChar(trail);  // a line end is never a trail byte
+        return true;
+    }
     text += static_cast<char>(trail);
     return true;
 }

@@ -3,8 +3,11 @@
 // A lexer reads one SDL stream (not owned; the caller closes it) byte by byte, with one
 // pushed-back character and one pushed-back token. Each format's subclass supplies
 // ScanToken and picks its digit test. NextToken returns the lexer's own `current`
-// record (or the push-back record), which the next scan overwrites: callers copy what
-// they keep. A NUL byte reads as the end of input.
+// record (or the push-back record), which the next scan overwrites: callers copy (or
+// move out) what they keep. A NUL byte reads as the end of input. A Shift-JIS lead byte
+// takes the byte after it into a token, except a line end or the end of input.
+// The stream is read ahead in blocks, so it may be left past the last byte the lexer
+// used (the caller may close it while the lexer still exists).
 #pragma once
 
 #include "engine/platform/files/LexToken.h"
@@ -38,6 +41,8 @@ public:
     static bool IsDecimalDigit(int c) { return c >= '0' && c <= '9'; }
     // "0" to "9" and ".".
     static bool IsDigitOrPoint(int c) { return IsDecimalDigit(c) || c == '.'; }
+    // CR or LF, which never pairs with a Shift-JIS lead byte.
+    static bool IsLineEndChar(int c) { return c == '\r' || c == '\n'; }
 
     // Reads from `stream` (which may be null: it then reads as empty), dropping a pushed-
     // back character. tokenBufferSize becomes the stream's size plus one; the stream is
@@ -57,8 +62,9 @@ public:
     int tokenBufferSize = 4096;
 
 protected:
-    // Appends `c` to `text` and, for a Shift-JIS lead byte, the byte after it. False when
-    // the input ends where that byte should be.
+    // Appends `c` to `text` and, for a Shift-JIS lead byte, the byte after it unless that
+    // is a line end (left to be read next). False when the input ends where that byte
+    // should be.
     bool TakeChar(std::string& text, int c);
     // The text up to `close` or the end of input, without the closing character; both
     // bytes of a Shift-JIS character are taken together, so a trail byte never closes it.
@@ -88,7 +94,11 @@ protected:
     LexToken current;
 
 private:
+    bool Fill();
+
     SDL_RWops* stream_ = nullptr;
+    char buffer_[4096];
+    int pos_ = 0, size_ = 0;  // the unread bytes of buffer_ are [pos_, size_)
     bool hasPushedChar_ = false;
     int pushedChar_ = 0;
     bool hasPushedToken_ = false;

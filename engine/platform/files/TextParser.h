@@ -2,7 +2,8 @@
 //
 // Load reads a file line by line: ";" starts a comment to the end of the line (there is
 // no quoting), CR, LF and the pairs CR LF, LF CR, CR CR and LF LF each end one line, and
-// the byte after a Shift-JIS lead byte always belongs to its character. Every non-empty
+// the byte after a Shift-JIS lead byte belongs to its character unless it is a line end
+// (which then ends the line, so text saved in another encoding loses no line). Every non-empty
 // line goes to the subclass's ParseLine. Values are kept under "section@key" keys in
 // byte order; lookups ignore ASCII case and return the caller's default when the key or
 // the value index is missing. A file that cannot be opened reads as empty.
@@ -12,6 +13,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TextParser {
@@ -32,6 +34,8 @@ public:
     // Splits the stream into lines for ParseLine; returns the last ParseLine result, or
     // 0 when none was called. Reads the stream ahead of the line being parsed.
     int ReadLines(SDL_RWops* stream);
+    // The same splitter over text in memory: each line is copied once out of `text`.
+    int ReadTextLines(std::string_view text);
 
     // The key exists and has more than `index` values.
     bool Has(const std::string& section, const std::string& key, int index) const;

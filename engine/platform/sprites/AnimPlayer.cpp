@@ -1,6 +1,8 @@
 // AnimPlayer.cpp -- animation timing and the element queries behind the animation triggers.
 #include "engine/platform/sprites/AnimPlayer.h"
 
+#include "engine/platform/render/Video.h"
+
 #include <climits>
 
 namespace {
@@ -138,6 +140,36 @@ int AnimPlayer::GroupNumber() const {
     return e ? e->group : -1;
 }
 
+namespace {
+
+// Where DrawAt places the sprite of `e` for the point (x, y).
+void ElementPoint(const AnimElement& e, float x, float y, float& px, float& py) {
+    const float sx = e.flipH ? -1.0f : 1.0f;
+    const float sy = e.flipV ? -1.0f : 1.0f;
+    px = x - sx * static_cast<float>(e.offsetX);
+    py = y + sy * static_cast<float>(e.offsetY);
+}
+
+}  // namespace
+
+bool AnimPlayer::QuadAt(float x, float y, Vec3 corners[4], int& blendMode) const {
+    const AnimElement* e = Displayed();
+    if (!e || !e->sprite || !e->sprite->surface) return false;
+    SpriteEntry& sprite = *e->sprite;
+    float px = 0.0f, py = 0.0f;
+    ElementPoint(*e, x, y, px, py);
+    // The same steps as SpriteEntry::DrawAt, with the element's flips in force.
+    Vec3 position;
+    position.Set(px, py + static_cast<float>((GetScreenHeight() - 240) / 2), 1.0f);
+    sprite.flipH = e->flipH;
+    sprite.flipV = e->flipV;
+    sprite.TransformQuad(corners, sprite.quad, position, 4);
+    sprite.flipH = 0;
+    sprite.flipV = 0;
+    blendMode = e->blendType;
+    return true;
+}
+
 void AnimPlayer::DrawAt(float x, float y) const {
     const AnimElement* e = Displayed();
     if (!e || !e->sprite) return;
@@ -145,9 +177,9 @@ void AnimPlayer::DrawAt(float x, float y) const {
     SpriteEntry& sprite = *e->sprite;
     sprite.flipH = e->flipH;
     sprite.flipV = e->flipV;
-    const float sx = e->flipH ? -1.0f : 1.0f;
-    const float sy = e->flipV ? -1.0f : 1.0f;
-    sprite.DrawAt(x - sx * static_cast<float>(e->offsetX), y + sy * static_cast<float>(e->offsetY));
+    float px = 0.0f, py = 0.0f;
+    ElementPoint(*e, x, y, px, py);
+    sprite.DrawAt(px, py);
     sprite.flipH = 0;
     sprite.flipV = 0;
 }

@@ -4,7 +4,10 @@
 // element is to be shown. Script triggers read the element and time queries tick for
 // tick, so their values follow the rules below exactly:
 // - total: end tick of the last element; the action is endless when total >= 65535.
-// - adjusted total: total, or -1 for an endless action; elapsed = animTime + adjusted total.
+// - adjusted total: total, or -1 for an endless action.
+// - elapsed: actionTick. It equals animTime + adjusted total except on the tick the
+//   action loops, where actionTick is already back at the loop start, so the element
+//   tests hold for the loop-start element on every tick the action loops.
 // - start(k): 0 for k <= 0, the end tick of element k - 1 for 0 < k < count, the
 //   adjusted total for k = count.
 // An action without elements has total 0: ticking it changes nothing and it draws
@@ -36,6 +39,9 @@ struct AnimPlayer {
     // measured from the screen centre: x - offsetX and y + offsetY, each offset mirrored
     // by its flip. Nothing without an action or a sprite.
     void DrawAt(float x, float y) const;
+    // The corners of the quad DrawAt(x, y) draws, and the blend mode it draws with;
+    // false when it draws nothing.
+    bool QuadAt(float x, float y, Vec3 corners[4], int& blendMode) const;
     // Draws the displayed element through the view times `matrix`, with the sprite of
     // its numbers from `altSprites` when that is set.
     void DrawTransformed(const Matrix3& matrix) const;
@@ -61,7 +67,7 @@ private:
     int Total() const;
     bool Endless() const { return Total() >= kEndlessTicks; }
     int AdjustedTotal() const { return Endless() ? -1 : Total(); }
-    long long Elapsed() const { return static_cast<long long>(animTime) + AdjustedTotal(); }
+    long long Elapsed() const { return actionTick; }
     int Start(int k) const;
     int LoopStart() const;
     int Duration(int index) const;

@@ -190,22 +190,24 @@ void Font::ParseKeyLine(const std::string& line) {
 }
 
 void Font::ParseKey(FontLexer& lexer) {
-    const LexToken key = lexer.NextToken();
-    if (key.kind != kLexWord || lexer.NextToken().kind != kLexEquals) return;
+    LexToken& keyToken = lexer.NextToken();
+    if (keyToken.kind != kLexWord) return;
+    const std::string key = std::move(keyToken.text);  // the next scan overwrites the token
+    if (lexer.NextToken().kind != kLexEquals) return;
     std::vector<std::string> values;
     bool expectValue = true;
-    for (const LexToken* t = &lexer.NextToken(); t->kind != kLexEnd; t = &lexer.NextToken()) {
+    for (LexToken* t = &lexer.NextToken(); t->kind != kLexEnd; t = &lexer.NextToken()) {
         if (t->kind == kLexComma) {
             if (expectValue) values.emplace_back();
             expectValue = true;
         } else if (t->kind == kLexWord && expectValue) {
-            values.push_back(t->text);
+            values.push_back(std::move(t->text));
             expectValue = false;
         } else {
             return;
         }
     }
-    StoreReplace(StoreKey(section_, key.text), std::move(values));
+    StoreReplace(StoreKey(section_, key), std::move(values));
 }
 
 void Font::SelectBank(int newBank) {

@@ -28,9 +28,9 @@ LexToken& FontLexer::ScanToken() {
         const int trail = pair ? GetChar() : 0;
         if (text.size() < kMaxTokenChars) text.push_back(static_cast<char>(c));
         if (!pair) continue;
-        if (trail == 0) {  // a lead byte at the end of the line stands alone
-            c = 0;         // and the end of the line is read again next
-            break;
+        if (trail == 0 || IsLineEndChar(trail)) {  // a lead byte before the end of the
+            c = trail;                             // line stands alone; the end is read
+            break;                                 // again next (never a trail byte)
         }
         if (text.size() < kMaxTokenChars) text.push_back(static_cast<char>(trail));
     }

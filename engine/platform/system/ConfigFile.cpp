@@ -38,9 +38,9 @@ int ConfigFile::ParseLine(const std::string& line) {
     if (!stream) return 0;
     ConfigLexer lexer;
     lexer.Attach(stream);
-    const LexToken& first = lexer.NextToken();
+    LexToken& first = lexer.NextToken();
     if (first.kind == kLexSection) {
-        section_ = first.text;  // whole, blanks inside the brackets included
+        section_ = std::move(first.text);  // whole, blanks inside the brackets included
     } else {
         lexer.PushBack(first);
         ParseKeyLine(lexer);
@@ -50,17 +50,19 @@ int ConfigFile::ParseLine(const std::string& line) {
 }
 
 void ConfigFile::ParseKeyLine(Lexer& lexer) {
-    const LexToken& key = lexer.NextToken();
+    // Token texts are moved out: the next scan would overwrite them anyway.
+    LexToken& key = lexer.NextToken();
     if (key.kind != kLexWord) return;
-    key_ = key.text;
+    key_ = std::move(key.text);
     if (lexer.NextToken().kind != kLexEquals) return;
-    const LexToken& first = lexer.NextToken();
+    LexToken& first = lexer.NextToken();
     if (first.kind != kLexWord) return;  // a key without a value is not stored
-    Values values{first.text};
+    Values values;
+    values.push_back(std::move(first.text));
     while (lexer.NextToken().kind == kLexComma) {
-        const LexToken& value = lexer.NextToken();
+        LexToken& value = lexer.NextToken();
         if (value.kind != kLexWord) break;
-        values.push_back(value.text);
+        values.push_back(std::move(value.text));
     }
     StoreFirst(StoreKey(section_, key_), std::move(values));
 }

@@ -71,6 +71,30 @@ TEST(KeyTreeNodeTest, ChildrenKeepTheOrderOfFirstAppearanceAndTheirParents) {
     EXPECT_TRUE(w->active);
 }
 
+// A section with thousands of siblings: each child is found through the name index,
+// whatever its case, and repeats reach the node made first; order stays as written.
+TEST(KeyTreeNodeTest, ManySiblingsKeepOrderAndCaselessLookups) {
+    constexpr int kKeys = 5000;
+    KeyTreeNode root;
+    for (int i = 0; i < kKeys; ++i) KeyTreeNode::InsertLine(&root, "Key" + std::to_string(i) + ".v = " + std::to_string(i));
+    for (int i = 0; i < kKeys; i += 2) KeyTreeNode::InsertLine(&root, "KEY" + std::to_string(i) + ".V = again");
+    ASSERT_EQ(root.children.size(), static_cast<size_t>(kKeys));
+    for (int i = 0; i < kKeys; ++i) {
+        const std::string name = "Key" + std::to_string(i);
+        ASSERT_EQ(root.children[static_cast<size_t>(i)]->name, name);
+        ASSERT_EQ(root.children[static_cast<size_t>(i)]->children.size(), 1u);
+        ASSERT_EQ(KeyTreeNode::FindChild(&root, ("kEy" + std::to_string(i)).c_str()), root.children[static_cast<size_t>(i)].get());
+        ASSERT_EQ(ValuesAt(root, (name + ".v").c_str()), i % 2 ? std::to_string(i) : "again");
+    }
+    EXPECT_EQ(KeyTreeNode::FindChild(&root, "key5000"), nullptr);
+    // Clearing drops the index with the children, so the names can be added anew.
+    root.Clear();
+    EXPECT_EQ(KeyTreeNode::FindChild(&root, "key1"), nullptr);
+    KeyTreeNode::InsertLine(&root, "key1 = 3");
+    ASSERT_EQ(root.children.size(), 1u);
+    EXPECT_EQ(KeyTreeNode::GetInt(&root, "KEY1", 0, 0), 3);
+}
+
 TEST(KeyTreeNodeTest, PathLookupsAndInheritance) {
     KeyTreeNode root;
     Build(root, {"x.pos = 5, 6", "x.y.z = 1", "x.y.spr = 0, 0"});

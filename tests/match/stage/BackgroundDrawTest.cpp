@@ -1,9 +1,11 @@
 // Background drawing: tiling of normal and anim elements, the clear pass, hiding during a
 // match, the stage palette effect; and stages received from a network peer.
 #include "engine/match/stage/BackgroundSet.h"
+#include "engine/match/stage/BgCopyPlan.h"
 
 #include "engine/platform/render/Camera.h"
 #include "engine/platform/files/DataFiles.h"
+#include "engine/platform/render/Rasterizer.h"
 #include "engine/platform/render/Renderer.h"
 #include "tests/match/stage/BackgroundTestSupport.h"
 #include "tests/support/AnimationFileWriter.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -71,6 +74,91 @@ TEST_F(BackgroundDrawTest, AnimElementsStepByTheirSpacingInEachAxis) {
     EXPECT_EQ(DrawnRow(1, 5, 158, 170), ".............");
     ASSERT_EQ(Load("[BG a]\ntype = anim\nactionno = 5\ntile = 1, 0\ntilespacing = 0, 0\n"), 0);
     EXPECT_EQ(DrawnRow(1, 1, 0, 319), std::string(320, '.'));  // no step: nothing
+}
+
+// Every pixel of the screen after drawing pass 1 of the set.
+std::vector<Uint16> Picture(const ScreenFixture& screen) {
+    std::vector<Uint16> pixels;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) pixels.push_back(screen.Pixel(x, y));
+    return pixels;
+}
+
+// Tiles with a step of 0 or less, or below a pixel (normal elements space both axes by
+// one value): the picture is the one every copy
+// drawn in turn gives, while the copies drawn stay within what the screen can show.
+TEST_F(BackgroundDrawTest, CopiesThatCannotChangeThePictureAreNotDrawn) {
+    const struct {
+        const char* keys;
+        int copiesX, copiesY;  // drawn in full for the reference
+        double stepX, stepY;
+        long long maxDraws;
+    } cases[] = {
+        {"tile = 300, 0\ntilespacing = -10\n", 300, 1, 0, 0, 1},
+        {"tile = 300, 0\ntilespacing = -10\ntrans = add\n", 300, 1, 0, 0, 126},
+        {"tile = 301, 0\ntilespacing = -10\ntrans = sub\n", 301, 1, 0, 0, 127},
+        {"spriteno = 1, 0\ntile = 40, 40\ntilespacing = -3\ntrans = add\n", 40, 40, 0, 0, 126},
+        {"tile = 200, 0\ntilespacing = -9.75\n", 200, 1, 0.25, 0, 51},
+        {"tile = 200, 0\ntilespacing = -9.75\ntrans = add1\n", 200, 1, 0.25, 0, 200},
+        {"tile = 4096, 0\ntilespacing = -12\n", 4096, 1, -2, 0, 90},
+        {"tile = 3, 4096\ntilespacing = -4\ntrans = add\n", 3, 4096, 6, 0, 3 * 126},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Load(std::string("[BG a]\nspriteno = 0, 0\nstart = -5, 7\n") + c.keys), 0) << c.keys;
+        screen_.Clear();
+        set_.Draw(nullptr, 1);
+        const std::vector<Uint16> drawn = Picture(screen_);
+
+        const BgElement& e = set_.elements[0];
+        SetClipRect(0, 0, 320, 240);
+        EXPECT_LE(PlanNormalCopies(e).Draws(), c.maxDraws) << c.keys;
+        screen_.Clear();
+        const float w = static_cast<float>(e.sprite->Width()), h = static_cast<float>(e.sprite->Height());
+        SetSourceSprite(e.sprite->surface);
+        SetBlendMode(e.blendMode, e.destWeight, static_cast<uint32_t>(e.srcWeight));
+        SetMaskMode(e.mask);
+        for (int j = 0; j < c.copiesY; ++j) {
+            const float y = static_cast<float>(7.0 + c.stepY * j);
+            for (int i = 0; i < c.copiesX; ++i) {
+                const float x = static_cast<float>(155.0 + c.stepX * i);
+                DrawTexturedQuad(x, y, x + w, y, x + w, y + h, x, y + h, 0, 0, w, 0, w, h, 0, h);
+            }
+        }
+        EXPECT_EQ(drawn, Picture(screen_)) << c.keys;
+        ResetRenderer();
+    }
+    // The case of 4096 x 4096 copies at one spot draws one copy.
+    ASSERT_EQ(Load("[BG a]\nspriteno = 1, 0\ntile = 4096, 4096\ntilespacing = -3\n"), 0);
+    SetClipRect(0, 0, 320, 240);
+    EXPECT_EQ(PlanNormalCopies(set_.elements[0]).Draws(), 1);
+    EXPECT_EQ(DrawnRow(1, 1, 155, 165), ".....###...");
+}
+
+TEST_F(BackgroundDrawTest, AnimCopiesThatDrawAlikeAreDrawnOnce) {
+    const struct {
+        const char* keys;
+        int copies;
+        double step;
+        long long maxDraws;
+    } cases[] = {
+        {"tile = 4096, 0\ntilespacing = 0, 0\n", 4096, 0, 1},
+        {"tile = 40, 0\ntilespacing = 0.25, 0\n", 40, 0.25, 11},
+        {"tile = 4096, 0\ntilespacing = -3, 0\n", 4096, -3, 56},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Load(std::string("[BG a]\ntype = anim\nactionno = 5\n") + c.keys), 0) << c.keys;
+        screen_.Clear();
+        set_.Draw(nullptr, 1);
+        const std::vector<Uint16> drawn = Picture(screen_);
+        const BgElement& e = set_.elements[0];
+        SetClipRect(0, 0, 320, 240);
+        EXPECT_LE(PlanAnimCopies(e).Draws(), c.maxDraws) << c.keys;
+        screen_.Clear();
+        SetMaskMode(true);
+        for (int i = 0; i < c.copies; ++i) e.player->DrawAt(static_cast<float>(c.step * i), 0.0f);
+        EXPECT_EQ(drawn, Picture(screen_)) << c.keys;
+        ResetRenderer();
+    }
 }
 
 TEST_F(BackgroundDrawTest, ElementsMoveWithTheCameraByTheirDelta) {

@@ -123,9 +123,10 @@ TEST_F(StoryboardTest, OversizedAndBrokenTextIsReadSafely) {
     const std::string longName(5000, 'n');
     Storyboard& sb = Load("[SceneDef]\nspr = " + longName + "\n[Scene 1\nend.time = 99999999999999\n" + longKey +
                           " = 3\nlayer7.anim\nwindow = ,,\n\"" + longName + "\n\x82\n[Scene 2]\x81");
-    // "[Scene 1" ends at the line end; a lead byte takes the line end after it, so
-    // "[Scene 2]" is part of that line and starts no scene.
-    ASSERT_EQ(sb.scenes.size(), 1u);
+    // "[Scene 1" ends at the line end; a lead byte never takes the line end after it, so
+    // "[Scene 2]" starts a scene of its own (the lead byte at the very end stands alone).
+    ASSERT_EQ(sb.scenes.size(), 2u);
+    EXPECT_EQ(sb.scenes[1]->number, 2);
     EXPECT_EQ(sb.scenes[0]->endTime, 2147483647);
     EXPECT_FALSE(sb.scenes[0]->layers[7].used);
     EXPECT_EQ(sb.sprites, nullptr);
@@ -339,6 +340,51 @@ TEST_F(StoryboardDrawTest, SceneBackgroundsShareTheStoryboardsSpritesAndActions)
     Frame();
     Frame();  // scene 2 has no background
     EXPECT_EQ(DrawnRow(1, 1, 0, 7), "........");
+}
+
+// Many scenes naming a few backgrounds: the file is split once, scenes naming the same
+// background (case aside) share one set, and each scene still starts it afresh.
+TEST_F(StoryboardDrawTest, ScenesNamingTheSameBackgroundShareOneSetThatRestartsPerScene) {
+    std::string text = "[SceneDef]\nspr = s.sff\n";
+    constexpr int kScenes = 300;
+    for (int i = 0; i < kScenes; ++i) {
+        text += "[Scene " + std::to_string(i) + "]\nend.time = 3\nbg.name = " + (i % 3 == 0 ? "One" : i % 3 == 1 ? "ONE" : "two") + "\n";
+    }
+    text += "[oneDef]\n[one a]\nspriteno = 0, 0\nvelocity = 1, 0\n[twoDef]\n[two a]\n[two b]\n";
+    Load(text);
+    ASSERT_EQ(board_->scenes.size(), static_cast<size_t>(kScenes));
+    const BackgroundSet* one = board_->scenes[0]->background.get();
+    const BackgroundSet* two = board_->scenes[2]->background.get();
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_NE(one, two);
+    for (int i = 0; i < kScenes; ++i) {
+        EXPECT_EQ(board_->scenes[static_cast<size_t>(i)]->background.get(), i % 3 == 2 ? two : one) << i;
+    }
+    EXPECT_EQ(one->elements.size(), 1u);
+    EXPECT_EQ(two->elements.size(), 2u);
+    // Scene 0 moves its element three pixels; scene 1 (the same set) starts at 0 again.
+    for (int f = 0; f < 3; ++f) Frame();
+    ASSERT_EQ(board_->CurrentScene(), board_->scenes[1].get());
+    EXPECT_EQ(one->elements[0].x, 0.0f);
+    Frame();
+    EXPECT_EQ(one->elements[0].x, 1.0f);
+}
+
+// A storyboard whose actions come before its sprite file has no set of its own, yet its
+// backgrounds play those actions, read once for all of them.
+TEST_F(StoryboardDrawTest, BackgroundsReadActionsBeforeTheSpriteFileOnce) {
+    Load("[Begin Action 1]\n0, 0, 0, 0, -1\n[SceneDef]\nspr = s.sff\n"
+         "[Scene 0]\nend.time = 1\nbg.name = one\n[Scene 1]\nend.time = 1\nbg.name = uno\n"
+         "[oneDef]\n[one a]\ntype = anim\nactionno = 1\nstart = -160, 0\n"
+         "[unoDef]\n[uno a]\ntype = anim\nactionno = 1\nstart = -156, 0\n");
+    EXPECT_EQ(board_->animations, nullptr);
+    ASSERT_NE(board_->scenes[1]->background, nullptr);
+    ASSERT_NE(board_->scenes[0]->background->elements[0].player, nullptr);
+    EXPECT_EQ(board_->scenes[0]->background->elements[0].player->action,
+              board_->scenes[1]->background->elements[0].player->action);
+    EXPECT_NE(board_->scenes[0]->background->elements[0].player->action, nullptr);
+    EXPECT_EQ(DrawnRow(1, 1, 0, 7), "####....");
 }
 
 }  // namespace

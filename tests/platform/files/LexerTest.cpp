@@ -18,6 +18,14 @@ public:
     }
 };
 
+// Words and quoted texts of the shared scanner shape.
+class WordLexer : public Lexer {
+public:
+    LexToken& ScanToken() override {
+        return ScanDelimitedToken(kLexQuoted, [this](int first) { return ReadPlainWord(first, true); });
+    }
+};
+
 struct MemoryStream {
     explicit MemoryStream(const std::string& bytes)
         : text(bytes), rw(SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()))) {}
@@ -81,6 +89,35 @@ TEST(Lexer, IdentifierTestFollowsTheDigitSlot) {
     for (int c : {int('_'), int('-'), int(' '), 0x81}) EXPECT_FALSE(dotted.IsIdentifierChar(c));
     for (int c : {'\t', '\n', '\r', ' '}) EXPECT_TRUE(plain.IsSpace(c));
     EXPECT_FALSE(plain.IsSpace('\v'));
+}
+
+// A Shift-JIS lead byte keeps its second byte in words, quoted texts and sections, but
+// never a line end or the end of input. Positions count the bytes the lexer has taken
+// from the stream (a pushed-back character included), past its read-ahead block too.
+TEST(Lexer, ShiftJisPairsNeverTakeALineEnd) {
+    const struct {
+        std::string text, tokens;
+    } cases[] = {
+        {"a\x81\x40 b", "7:a\x81\x40@0 7:b@4 6:@5"},
+        {"a\x81 b", "7:a\x81 b@0 6:@4"},  // a blank is a second byte
+        {"a\x81\nb", "7:a\x81@0 7:b@3 6:@4"},
+        {"\"x\x81\r\ny\"z", "8:x\x81\r\ny@0 7:z@7 6:@8"},
+        {"[s\x81\n]", "10:s\x81\n@0 6:@5"},
+        {"a\x81", "7:a\x81@0 6:@2"},
+        {std::string(5000, 'w') + " v", "7:" + std::string(5000, 'w') + "@0 7:v@5001 6:@5002"},
+    };
+    for (const auto& c : cases) {
+        MemoryStream in(c.text);
+        WordLexer lexer;
+        lexer.Attach(in.rw);
+        std::string out;
+        for (int i = 0; i < 10; ++i) {
+            const LexToken& t = lexer.NextToken();
+            out += (out.empty() ? "" : " ") + std::to_string(t.kind) + ":" + t.text + "@" + std::to_string(t.position);
+            if (t.kind == kLexEnd) break;
+        }
+        EXPECT_EQ(out, c.tokens) << testing::PrintToString(c.text);
+    }
 }
 
 TEST(LexToken, SetWithItsOwnTextIsSafe) {

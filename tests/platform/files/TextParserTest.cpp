@@ -22,11 +22,17 @@ public:
     std::string stopAt = "\x01never";
 };
 
+// The lines of `text` read from a stream; reading the same text from memory must give
+// the same lines and count.
 LineRecorder LinesOf(const std::string& text) {
     LineRecorder parser;
     SDL_RWops* stream = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
     parser.ReadLines(stream);
     SDL_RWclose(stream);
+    LineRecorder inMemory;
+    inMemory.ReadTextLines(text);
+    EXPECT_EQ(inMemory.lines, parser.lines) << testing::PrintToString(text);
+    EXPECT_EQ(inMemory.lineCount, parser.lineCount) << testing::PrintToString(text);
     return parser;
 }
 
@@ -69,10 +75,17 @@ TEST(TextParserReadLines, KeepsShiftJisPairsWhole) {
         Lines lines;
     } cases[] = {
         {"\x81;x\n", {"\x81;x"}},             // the trail byte is never a comment
-        {"\x81\nb\nc", {"\x81\nb", "c"}},     // nor a line end
         {"\x95\\\n", {"\x95\\"}},
+        {"\x95=\x81\x40\n", {"\x95=\x81\x40"}},
         {"a\x81", {"a\x81"}},                 // a lead byte at the end ends reading
-        {"a;\x81\nb\nc", {"a", "c"}},         // in a comment the lead byte eats the newline
+        // A line end is never a trail byte: the line ends there.
+        {"\x81\nb\nc", {"\x81", "b", "c"}},
+        {"\x81\r\nb", {"\x81", "b"}},
+        {"a;\x81\nb\nc", {"a", "b", "c"}},     // in a comment too
+        // UTF-8 text: the last byte of this character is in the lead range.
+        {"[Command]\nname = \"\xe3\x81\x82\"\ncommand = a\n",
+         {"[Command]", "name = \"\xe3\x81\x82\"", "command = a"}},
+        {"k = \xe3\x81\x82\r\n[Statedef 200]\r\n", {"k = \xe3\x81\x82", "[Statedef 200]"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LinesOf(c.text).lines, c.lines) << testing::PrintToString(c.text);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 namespace {
 
@@ -82,15 +83,35 @@ TEST(AnimPlayerTest, CompareElementTimeOnTheFiveAndThreeAction) {
     AnimPlayer player;
     player.SetAction(&action);
     for (int t = 0; t < 24; ++t) {
-        // Element 2 starts whenever actionTick is 5, never on the loop tick.
+        // Element 2 starts whenever actionTick is 5.
         EXPECT_EQ(player.CompareElementTime(1, 0, 0), player.actionTick == 5) << t;
-        // ANIMELEM = count + 1 holds on the tick the action loops.
-        EXPECT_EQ(player.CompareElementTime(2, 0, 0), t > 0 && t % 8 == 0) << t;
-        // From 2 ticks after element 2 starts, including the loop tick (elapsed 8).
-        EXPECT_EQ(player.CompareElementTime(1, 2, 2), player.animTime + 8 >= 7) << t;
+        // Element 1 starts at the start and again on every tick the action loops.
+        EXPECT_EQ(player.CompareElementTime(0, 0, 0), t % 8 == 0) << t;
+        // The element after the last never starts: the loop tick is the first one's.
+        EXPECT_FALSE(player.CompareElementTime(2, 0, 0)) << t;
+        // From 2 ticks after element 2 starts.
+        EXPECT_EQ(player.CompareElementTime(1, 2, 2), player.actionTick >= 7) << t;
         player.Tick();
     }
     EXPECT_FALSE(player.CompareElementTime(3, 0, 1));  // past the element count
+}
+
+// With the loop start on element 2, that element starts on every tick the action
+// loops, so its element tests hold once per loop and not only the first time.
+TEST(AnimPlayerTest, LoopStartElementStartsOnEveryLoop) {
+    const AnimAction action = MakeAction({5, 3}, 1);
+    AnimPlayer player;
+    player.SetAction(&action);
+    std::vector<int> starts;
+    for (int t = 0; t < 20; ++t) {
+        if (player.CompareElementTime(1, 0, 0)) {
+            starts.push_back(t);
+            EXPECT_EQ(player.TimeSinceElementStart(2), 0) << t;
+            EXPECT_EQ(player.TimeSinceElementStart(1), 5) << t;
+        }
+        player.Tick();
+    }
+    EXPECT_EQ(starts, (std::vector<int>{5, 8, 11, 14, 17}));
 }
 
 TEST(AnimPlayerTest, CompareElementTimeOperators) {

@@ -144,6 +144,7 @@ TEST(FontTest, LexerTokens) {
         {"\x81\x40x y", "7:\x81\x40x 7:y 6: "},     // a pair stays whole
         {"\x81 x", "7:\x81 x 6: "},                // even with a blank as its second byte
         {"ab\x81", "7:ab\x81 6: "},                // a lead byte that ends the line
+        {"ab\x81\ncd", "7:ab\x81 7:cd 6: "},      // a line end is never a second byte
         {"\xE0", "7:\xE0 6: "},
         {std::string(5000, 'w'), "7:" + std::string(4095, 'w') + " 6: "},
     };

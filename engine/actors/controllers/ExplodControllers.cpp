@@ -93,7 +93,7 @@ int32_t GivenInt(const ControllerParams& p, int32_t id, int32_t fallback) {
 }
 
 // x from element 0 and y from element 1 of a given line; what the line does not give
-// keeps `xy`.
+// keeps its value.
 void ReadPair(const ControllerParams& p, int32_t id, float& x, float& y) {
     if (!GivenValue(p, id)) return;
     x = p.Float(id, 0, x);

@@ -68,7 +68,6 @@ bool Character::CanDrawReflection() const { return false; }
 int Character::CanBeHitBy(CombatState*, int) { return 0; }
 int Character::NotifyHitLanded(CombatState*, int) { return 1; }
 int Character::ApplyHit(CombatState*, int) { return 0; }
-int Character::CanBeReversedBy(CombatState* other, int mutual) { return IgnoreHitEvent(other, mutual); }
 int Character::NotifyReversalLanded(CombatState* other, int mutual) { return IgnoreHitEvent(other, mutual); }
 int Character::ApplyReversal(CombatState* other, int mutual) { return IgnoreHitEvent(other, mutual); }
 

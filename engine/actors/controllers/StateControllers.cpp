@@ -16,4 +16,11 @@ void RegisterStateControllers(StateControllerTable& table) {
     RegisterMovementControllers(table);
     RegisterLifePowerControllers(table);
     RegisterVariableControllers(table);
+    RegisterHitControllers(table);
+    RegisterTargetControllers(table);
+    RegisterPauseControllers(table);
+    RegisterHelperControllers(table);
+    RegisterExplodControllers(table);
+    RegisterSoundControllers(table);
+    RegisterClipboardControllers(table);
 }

@@ -14,12 +14,13 @@
 // can never join another state.
 #pragma once
 
+#include "converter/PackedTokens.h"
 #include "converter/ScriptLexer.h"
 
 #include <string>
-#include <vector>
 
-using StateTokenStream = std::vector<ScriptToken>;
+// The tokens of one file, packed (about the size of the file).
+using StateTokenStream = PackedTokens;
 
 // Section modes of a state file; only Statedef and State have line handlers.
 enum StateSection : int {
@@ -37,7 +38,9 @@ enum StateSection : int {
 
 // Converts one state file into state records in the code. Returns 0, or -1 when the
 // file cannot be opened, is empty, cannot be read whole, or does not compile; the
-// program reports it.
+// program reports it. The file is read in pieces and split as it arrives; what the
+// reader reports about its lines is held until the whole file has been read, so a file
+// that cannot be read to its end reports nothing but its failure.
 int ConvertStateFile(const std::string& path);
 
 // Splits `text` into lines, dispatches each and then "[EOF]": the stream of the file.
@@ -58,5 +61,6 @@ void TokenizeExpressionLine(ScriptLexer& lexer, StateTokenStream& out);
 // The stream built so far.
 const StateTokenStream& GetStateTokenStream();
 
-// Empties the pending controller lines and the token stream and sets mode 0.
+// Empties the pending controller lines and the token stream and sets mode 0; the
+// stream's storage is released.
 void ResetStateReader();

@@ -2,6 +2,7 @@
 // messages and exit codes, and what it leaves in the output file.
 #include "converter/ConverterMessages.h"
 #include "converter/FileSearch.h"
+#include "converter/StateMessages.h"
 #include "tests/support/ConverterRun.h"
 #include "tests/support/ScriptFileDecoder.h"
 #include "tests/support/TempDir.h"
@@ -45,6 +46,18 @@ std::string Formatted(Msg id, const std::string& argument) {
 const std::string kFailedHeader = "SCRIPT  ----";
 
 }  // namespace
+
+// Every message is kept as bytes beside its text: the bytes must be that text in CP932.
+TEST(Program, MessageBytesAreTheirTextsInShiftJis) {
+    for (int i = 0; i < static_cast<int>(Msg::Count); ++i) {
+        const Msg id = static_cast<Msg>(i);
+        EXPECT_EQ(MessageText(id), Utf8ToShiftJis(MessageSourceText(id))) << "message " << i;
+    }
+    for (int i = 0; i < static_cast<int>(StateMsg::Count); ++i) {
+        const StateMsg id = static_cast<StateMsg>(i);
+        EXPECT_EQ(StateMessageText(id), Utf8ToShiftJis(StateMessageSourceText(id))) << "state message " << i;
+    }
+}
 
 TEST(Program, WrongArgumentCountPrintsUsage) {
     const std::string usage = Formatted(Msg::Usage, QM_CONVERTER_PATH);

@@ -18,4 +18,9 @@ void RegisterStateControllers(StateControllerTable& table) {
     RegisterVariableControllers(table);
     RegisterHitControllers(table);
     RegisterTargetControllers(table);
+    RegisterPauseControllers(table);
+    RegisterHelperControllers(table);
+    RegisterExplodControllers(table);
+    RegisterSoundControllers(table);
+    RegisterClipboardControllers(table);
 }

@@ -35,3 +35,8 @@ void RegisterLifePowerControllers(StateControllerTable& table);
 void RegisterVariableControllers(StateControllerTable& table);
 void RegisterHitControllers(StateControllerTable& table);
 void RegisterTargetControllers(StateControllerTable& table);
+void RegisterPauseControllers(StateControllerTable& table);
+void RegisterHelperControllers(StateControllerTable& table);
+void RegisterExplodControllers(StateControllerTable& table);
+void RegisterSoundControllers(StateControllerTable& table);
+void RegisterClipboardControllers(StateControllerTable& table);

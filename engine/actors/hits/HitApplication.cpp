@@ -3,7 +3,7 @@
 #include "engine/actors/hits/HitApplication_local.h"
 
 #include "converter/ScriptConstantKeys.h"
-#include "engine/actors/hits/HitSpark.h"
+#include "engine/actors/effects/ExplodFactory.h"
 #include "engine/actors/scene/FightSceneCore.h"
 #include "engine/platform/sound/SoundArchive.h"
 #include "engine/platform/system/GameType.h"
@@ -84,7 +84,7 @@ void RunOnceIfPaused(Character& c) {
 void ShowSpark(const HitApplication& hit, bool guard) {
     const HitDef& def = hit.def;
     const Character& owner = *hit.owner;
-    HitSparkSpec spec;
+    HitSparkRequest spec;
     spec.action = guard ? def.guardSparkNo : def.sparkNo;
     spec.fightFx = (guard ? def.guardSparkCommon : def.sparkCommon) != 0;
     spec.offset.Set(static_cast<float>(def.sparkX), static_cast<float>(def.sparkY), 1.0f);
@@ -101,5 +101,5 @@ void ShowSpark(const HitApplication& hit, bool guard) {
         const float y = hit.boxSource ? hit.boxSource->pos.y : owner.pos.y;
         spec.pos.Set(self.pos.x + static_cast<float>(owner.facing) * spec.offset.x, y + spec.offset.y, 0.0f);
     }
-    ShowHitSpark(self, owner, spec);
+    MakeHitSpark(self, owner, spec);
 }

@@ -45,7 +45,9 @@ void PlayHitSound(const Character* source, int32_t common, int32_t group, int32_
 void CopyHitTypes(GetHitState& hit, const HitDef& def);
 // Frozen characters still run their states once after a hit during a pause.
 void RunOnceIfPaused(Character& c);
-// The spark of a hit (guard false) or a guard.
+// The spark of a hit (guard false) or a guard, made by the explod factory: an effect
+// explod of the character hit, at the spark offset from it (a hit spark's height from
+// the projectile that hit, else from O; a guard spark's from the character's front).
 void ShowSpark(const HitApplication& hit, bool guard);
 // The guard branch of ApplyHit (Guarding.cpp).
 void ApplyGuard(HitApplication& hit);

@@ -60,7 +60,8 @@ void FightSceneCore::ForgetAndDelete(std::unique_ptr<GameObject>& object) {
 }
 
 GameObject* FightSceneCore::AddPendingObject(std::unique_ptr<GameObject> object) {
-    if (!object) return nullptr;
+    if (!object || !CanAddPendingObject()) return nullptr;
+    ++madeThisTick_;
     pending_.push_back(std::move(object));
     index_.Add(pending_.back().get());
     return pending_.back().get();
@@ -93,6 +94,7 @@ void FightSceneCore::DeleteDeadObjects() {
     }
     objects.resize(kept);
     for (auto& object : dead) ForgetAndDelete(object);
+    madeThisTick_ = 0;
 }
 
 void FightSceneCore::DeleteAllMatchObjects() {

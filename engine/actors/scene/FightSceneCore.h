@@ -24,14 +24,18 @@
 #include "engine/platform/system/GameObject.h"
 #include "engine/platform/system/Scene.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 class Actor;
+class AnimationSet;
 class Character;
 class Explod;
 class GameObject;
 class SoundArchive;
+class SpriteArchive;
+struct PalFX;
 
 // Entries of the player table.
 inline constexpr int kMaxPlayers = 16;
@@ -42,6 +46,9 @@ inline constexpr int kMaxMergeRounds = 32;
 inline constexpr int kHitSparkExplodId = -1533;
 // Passes of PushAllPlayers at most.
 inline constexpr int kMaxPushPasses = 32;
+// Objects AddPendingObject takes from the end of one tick to the end of the next; later
+// ones are refused, so no script fills the match in one tick.
+inline constexpr int kMaxObjectsMadePerTick = 4096;
 
 // What kind of pause runs in the match.
 enum PauseType : int32_t {
@@ -63,13 +70,18 @@ public:
 
     // ---- Objects
     // Takes `object` into the pending list; it joins the object list at the next merge
-    // of this tick. Returns it (null for null).
+    // of this tick. Returns it; null for null and when kMaxObjectsMadePerTick objects
+    // were taken this tick, in which case `object` is deleted at once (so callers use
+    // the returned pointer, never the one they handed over).
     GameObject* AddPendingObject(std::unique_ptr<GameObject> object);
+    // AddPendingObject would take another object this tick.
+    bool CanAddPendingObject() const { return madeThisTick_ < kMaxObjectsMadePerTick; }
     // While objects are pending (at most kMaxMergeRounds rounds): appends them to the
     // object list in order, then updates once every one of them that is neither a
     // projectile nor an explod; objects those updates make are merged by the next round.
     void MergePendingObjects();
-    // Deletes every listed dead object; pending objects are not examined.
+    // Deletes every listed dead object; pending objects are not examined. Ends the
+    // tick's count of objects made.
     void DeleteDeadObjects();
     // Deletes every object of the object list and of the pending list.
     void DeleteAllMatchObjects();
@@ -117,12 +129,27 @@ public:
     // over the live players, at most kMaxPushPasses passes, until a pass moves nothing.
     virtual bool PushPlayer(Character& player);
     virtual void PushAllPlayers();
-    // The fight screen's common sounds, or null (the match supplies them).
-    virtual const SoundArchive* GetCommonSounds() const { return nullptr; }
     // The stage's z offset (0 without a stage).
     virtual float StageZOffset() const { return 0.0f; }
     // The values of the stage that the round set-up reads.
     const StageSettings& GetStageSettings() const { return stageSettings; }
+
+    // ---- The match's shared resources and screen effects. The match supplies them;
+    // this base has none of them and changes nothing.
+    // The match has a stage: explods are placed against it and remove themselves
+    // without one.
+    virtual bool HasStage() const { return false; }
+    // The stage's palette effect (BGPALFX), or null without a stage.
+    virtual PalFX* GetStagePalFX() { return nullptr; }
+    // The fight screen's common sounds, or null.
+    virtual const SoundArchive* GetCommonSounds() const { return nullptr; }
+    // The fight effects' sprites and animations (sparks, dust, the superpause flash), or null.
+    virtual SpriteArchive* GetFightFxSprites() const { return nullptr; }
+    virtual AnimationSet* GetFightFxAnimations() const { return nullptr; }
+    // ENVCOLOR: the screen colour overlay shows `colour` (0xRRGGBB) for `time` ticks
+    // (negative: for ever), under the characters' front when `under` is set; nothing
+    // without an overlay.
+    virtual void SetEnvColor(uint32_t /*colour*/, int /*time*/, bool /*under*/) {}
 
     // ---- Pauses. A request waits for the next tick; the match then applies it.
     // Type 2 stores a SUPERPAUSE request (owner: the requester's root), type 1 a PAUSE
@@ -237,6 +264,7 @@ private:
     void ResolveHit(Actor& receiver, Actor& attacker, bool mutual);
 
     std::vector<std::unique_ptr<GameObject>> pending_;  // owned until merged
+    int madeThisTick_ = 0;                               // AddPendingObject calls taken
     ObjectIndex index_;                                  // every object of both lists
     Handle<Character> players_[kMaxPlayers];
     HitTickState hitTick_;  // the fighters and contacts of the tick's hit pipeline

@@ -56,6 +56,8 @@ public:
     // The stage while the object list holds it, else null.
     BackgroundSet* GetStage() const;
     float StageZOffset() const override;
+    bool HasStage() const override { return GetStage() != nullptr; }
+    PalFX* GetStagePalFX() override;
 
     // Match progress.
     int32_t roundNo = 0;        // 0 before the first round

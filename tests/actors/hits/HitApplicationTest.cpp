@@ -90,13 +90,15 @@ TEST_F(HitApplicationTest, AStandingLightAttackHits) {
     ASSERT_EQ(mixer.plays.size(), 1u);
     EXPECT_EQ(mixer.plays[0].wav, WriteWav(WavSpec{}, Pcm16({0, 100})));
     EXPECT_NE(std::find(mixer.haltedChannels.begin(), mixer.haltedChannels.end(), 32), mixer.haltedChannels.end());
+    const std::vector<Explod*> sparks = Sparks();
     ASSERT_EQ(sparks.size(), 1u);
-    EXPECT_EQ(sparks[0].character, &p2);
-    EXPECT_EQ(sparks[0].attacker, &p1);
-    EXPECT_EQ(sparks[0].spec.action, 3);
-    EXPECT_TRUE(sparks[0].spec.fightFx);
-    EXPECT_FLOAT_EQ(sparks[0].spec.pos.x, 40.0f);
-    EXPECT_FLOAT_EQ(sparks[0].spec.pos.y, -50.0f);
+    EXPECT_TRUE(sparks[0]->parent.Names(&p2));
+    EXPECT_EQ(sparks[0]->actionNo, 3);
+    EXPECT_EQ(sparks[0]->useFightFx, 1);
+    EXPECT_EQ(sparks[0]->facing, 1);  // the attacker's
+    EXPECT_FLOAT_EQ(sparks[0]->pos.x, 40.0f);
+    EXPECT_FLOAT_EQ(sparks[0]->pos.y, -50.0f);
+    EXPECT_EQ(sparks[0]->GetPriority(), p1.GetPriority() + 131072);
 
     EndTick();
     Tick();
@@ -109,11 +111,12 @@ TEST_F(HitApplicationTest, HoldingBackWithControlGuards) {
     Character& p1 = AddPlayer(0, 0.0f, 200);
     Character& p2 = AddPlayer(1, 30.0f, 0);
     p2.commands->activeNames = {"holdback"};
-    Tick();
+    UpdateObjects();
+    CollectAndResolve();
     EXPECT_EQ(p2.life, 995);
     EXPECT_EQ(p2.power, 15);
     EXPECT_EQ(p1.power, 20);
-    EXPECT_EQ(p1.hitPause, 10 - 1);  // the post-frame step counted one tick
+    EXPECT_EQ(p1.hitPause, 10);
     const GetHitState& h = p2.combat.getHit;
     EXPECT_EQ(h.guarded, 1);
     EXPECT_EQ(h.damage, 5);
@@ -128,9 +131,12 @@ TEST_F(HitApplicationTest, HoldingBackWithControlGuards) {
     EXPECT_EQ(scene.comboCounts[0], 0);
     ASSERT_EQ(mixer.plays.size(), 1u);
     EXPECT_EQ(mixer.plays[0].wav, WriteWav(WavSpec{}, Pcm16({0, -100})));
+    const std::vector<Explod*> sparks = Sparks();
     ASSERT_EQ(sparks.size(), 1u);
-    EXPECT_EQ(sparks[0].spec.action, 41);
-    EXPECT_FLOAT_EQ(sparks[0].spec.pos.x, 30.0f - (16.0f + 10.0f));  // the defender's front, facing left
+    EXPECT_EQ(sparks[0]->actionNo, 41);
+    EXPECT_FLOAT_EQ(sparks[0]->pos.x, 30.0f - (16.0f + 10.0f));  // the defender's front, facing left
+    EXPECT_FLOAT_EQ(sparks[0]->pos.y, -50.0f);
+    EndTick();
     Tick();
     EXPECT_EQ(p2.stateNo, 150);
 }
@@ -145,7 +151,7 @@ TEST_F(HitApplicationTest, AnAttackOutOfReachWhiffs) {
     EXPECT_EQ(p2.life, 1000);
     EXPECT_EQ(p1.combat.hitDef.present, 1);  // still waiting for a contact
     EXPECT_EQ(p1.hitPause, 0);
-    EXPECT_TRUE(sparks.empty());
+    EXPECT_TRUE(Sparks().empty());
 }
 
 TEST_F(HitApplicationTest, GuardingFollowsControlCommandStateAndGuardFlags) {

@@ -13,7 +13,7 @@
 #include "engine/actors/characters/Character.h"
 #include "engine/actors/commands/CommandFile.h"
 #include "engine/actors/controllers/StateControllers.h"
-#include "engine/actors/hits/HitSpark.h"
+#include "engine/actors/effects/Explod.h"
 #include "engine/actors/hits/ProjectileContactLog.h"
 #include "engine/match/fight/FightScene.h"
 #include "engine/platform/render/Camera.h"
@@ -80,17 +80,6 @@ inline std::string ScenarioAir() {
     return w.Text();
 }
 
-// The spark requests the hit code handed over.
-struct SparkCall {
-    const Character* character;
-    const Character* attacker;
-    HitSparkSpec spec;
-};
-inline std::vector<SparkCall>* gSparkCalls = nullptr;
-inline void RecordSpark(const Character& character, const Character& attacker, const HitSparkSpec& spec) {
-    if (gSparkCalls) gSparkCalls->push_back({&character, &attacker, spec});
-}
-
 class HitScenario : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -99,8 +88,6 @@ protected:
         ResetGameType();
         ResetEngineControls();
         ResetProjectileContactLog();
-        gSparkCalls = &sparks;
-        SetHitSparkMaker(RecordSpark);
         const std::string air = ScenarioAir();
         SDL_RWops* stream = SDL_RWFromConstMem(air.data(), static_cast<int>(air.size()));
         animations.ReadLines(stream);
@@ -116,8 +103,6 @@ protected:
         scene.DeleteAllMatchObjects();
         scene.StopBeingCurrent();
         sounds.Clear();
-        ResetHitSparkMaker();
-        gSparkCalls = nullptr;
         ResetGameType();
         ResetCamera();
     }
@@ -168,12 +153,24 @@ protected:
         return c;
     }
 
-    // Forgets the player counts, the sparks and the sounds of earlier rows (the caller
-    // deleted the objects).
+    // Forgets the player counts and the sounds of earlier rows (the caller deleted the
+    // objects).
     void ResetPlayers() {
         players_[0] = players_[1] = 0;
-        sparks.clear();
         mixer.plays.clear();
+    }
+
+    // The hit sparks of the match, list then pending.
+    std::vector<Explod*> Sparks() const {
+        std::vector<Explod*> out;
+        auto take = [&](const std::unique_ptr<GameObject>& o) {
+            if (o->GetKind() != kKindExplod) return;
+            Explod* e = dynamic_cast<Explod*>(o.get());
+            if (e && e->explodId == kHitSparkExplodId) out.push_back(e);
+        };
+        for (const auto& o : scene.Objects()) take(o);
+        for (const auto& o : scene.PendingObjects()) take(o);
+        return out;
     }
 
     // One tick of the match; `beforeHits` runs after the object updates.
@@ -210,7 +207,6 @@ protected:
     AnimationSet animations;
     std::string image;
     CompiledScript script;
-    std::vector<SparkCall> sparks;
     FightScene scene;
 
 private:

@@ -18,6 +18,7 @@ void RegisterStateControllers(StateControllerTable& table) {
     RegisterVariableControllers(table);
     RegisterHitControllers(table);
     RegisterTargetControllers(table);
+    RegisterProjectileControllers(table);
     RegisterPauseControllers(table);
     RegisterHelperControllers(table);
     RegisterExplodControllers(table);

@@ -35,6 +35,7 @@ void RegisterLifePowerControllers(StateControllerTable& table);
 void RegisterVariableControllers(StateControllerTable& table);
 void RegisterHitControllers(StateControllerTable& table);
 void RegisterTargetControllers(StateControllerTable& table);
+void RegisterProjectileControllers(StateControllerTable& table);
 void RegisterPauseControllers(StateControllerTable& table);
 void RegisterHelperControllers(StateControllerTable& table);
 void RegisterExplodControllers(StateControllerTable& table);

@@ -19,6 +19,8 @@ struct StageSettings {
     float startX[2] = {-70.0f, -70.0f};  // [PlayerInfo] p1startx, p2startx
     int32_t startFacing[2] = {1, -1};    // p1facing, p2facing
     bool autoTurn = true;                // [StageInfo] autoturn
+    float leftBound = -1000.0f;          // [PlayerInfo] leftbound, rightbound (pixels)
+    float rightBound = 1000.0f;
     ShadowParams shadow;
     int32_t reflectionIntensity = 0;     // [Reflection] intensity
 };

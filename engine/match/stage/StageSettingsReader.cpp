@@ -10,6 +10,8 @@ StageSettings ReadStageSettings(const BackgroundSet& stage) {
     s.startFacing[0] = stage.GetInt("PlayerInfo", "p1facing", 0, s.startFacing[0]);
     s.startFacing[1] = stage.GetInt("PlayerInfo", "p2facing", 0, s.startFacing[1]);
     s.autoTurn = stage.GetInt("StageInfo", "autoturn", 0, 1) != 0;
+    s.leftBound = stage.GetFloat("PlayerInfo", "leftbound", 0, s.leftBound);
+    s.rightBound = stage.GetFloat("PlayerInfo", "rightbound", 0, s.rightBound);
     s.shadow.yScale = stage.shadowYScale;
     s.shadow.color = stage.shadowColor;
     s.shadow.intensity = stage.shadowIntensity;

@@ -69,13 +69,14 @@ inline constexpr const char* kScenarioStates =
     "[State 820, mark]\ntype = VarSet\ntrigger1 = 1\nv = 1\nvalue = 820\n";
 
 // Action 0: a body box. Action 200: the body and an attack box reaching 40 pixels ahead.
-// Action 300: a projectile's attack box. Actions 310 to 330: the final animations of a
+// Action 300: a projectile's attack and body boxes; 301: a body box only. Actions 310 to 330: the final animations of a
 // projectile, two ticks each, with the same attack box.
 inline std::string ScenarioAir() {
     AirWriter w;
     w.Action(0).Boxes(2, {{-15, -60, 15, 0}}).Element(0, 0, 0, 0, -1);
     w.Action(200).Boxes(2, {{-15, -60, 15, 0}}).Boxes(1, {{0, -50, 40, -30}}).Element(200, 0, 0, 0, -1);
     w.Action(300).Boxes(1, {{-10, -10, 10, 10}}).Boxes(2, {{-10, -10, 10, 10}}).Element(300, 0, 0, 0, -1);
+    w.Action(301).Boxes(2, {{-10, -10, 10, 10}}).Element(301, 0, 0, 0, -1);
     for (int action : {310, 320, 330}) w.Action(action).Boxes(1, {{-10, -10, 10, 10}}).Element(action, 0, 0, 0, 2);
     return w.Text();
 }

@@ -105,6 +105,11 @@ struct CombatState {
     ReversalDef reversal;
     int32_t jugglePoints = 0;     // the root's DATA.AIRJUGGLE, set at round set-up and helper creation
     int32_t stateJuggleCost = 0;  // the JUGGLE parameter of the current statedef
+    // HitOwnerOf's memo of `hitOwner` resolved, good only for the hit resolution pass it
+    // was made in (nothing is deleted during one).
+    mutable Character* ownerMemo = nullptr;
+    mutable uint64_t ownerMemoSerial = 0;
+    mutable uint32_t ownerMemoPass = 0;
 
     // Clears the hit definition's presence, the reversal, the box source and the
     // guarded flag; the guard distance becomes kNoGuardDistance.

@@ -11,11 +11,9 @@
 
 namespace {
 
-// The rectangles of the boxes whose four corners each follow in `corners`.
+// Appends the rectangles of the boxes whose four corners each follow in `corners`.
 void TransformBoxes(const Actor& actor, const SharedList<Vec3>& corners, std::vector<HitRect>& out) {
-    out.clear();
     const size_t boxes = corners.size() / 4;
-    out.reserve(boxes);
     for (size_t b = 0; b < boxes; ++b) {
         Vec3 first, third;
         Vec3 p;
@@ -24,13 +22,6 @@ void TransformBoxes(const Actor& actor, const SharedList<Vec3>& corners, std::ve
         out.push_back(HitRect{std::min(first.x, third.x), std::min(first.y, third.y), std::max(first.x, third.x),
                               std::max(first.y, third.y)});
     }
-}
-
-bool AnyOverlap(const std::vector<HitRect>& a, const std::vector<HitRect>& b) {
-    for (const HitRect& x : a)
-        for (const HitRect& y : b)
-            if (AreaOverlap(x, y)) return true;
-    return false;
 }
 
 bool AliveInMatch(const GameObject* object) {
@@ -48,29 +39,17 @@ const AnimElement* ShownElementOf(const AnimPlayer* player) {
     return elements[0].get();
 }
 
-bool AreaOverlap(const HitRect& a, const HitRect& b) {
-    return a.left <= b.right && a.right >= b.left && a.top <= b.bottom && a.bottom >= b.top;
-}
-
-void CollectActorBoxes(const Actor& actor, ActorBoxes& out) {
+BoxSpan CollectActorBoxes(const Actor& actor, std::vector<HitRect>& rects) {
+    BoxSpan span;
     const AnimElement* element = ShownElementOf(actor.GetAnimPlayer());
-    out.hasElement = element != nullptr;
-    out.attack.clear();
-    out.body.clear();
-    if (!element) return;
-    TransformBoxes(actor, element->clsn1Corners, out.attack);
-    TransformBoxes(actor, element->clsn2Corners, out.body);
-}
-
-int32_t TestCollectedBoxes(const CombatState& attacker, const ActorBoxes& boxActor, const ActorBoxes& defender,
-                           bool defenderAttackPresent) {
-    if (!boxActor.hasElement || !defender.hasElement) return 0;
-    int32_t bits = 0;
-    if (attacker.hitDef.present && AnyOverlap(defender.body, boxActor.attack)) bits |= kContactHit;
-    if (attacker.reversalActive && defenderAttackPresent && !defender.body.empty() &&
-        AnyOverlap(defender.attack, boxActor.attack))
-        bits |= kContactReversal;
-    return bits;
+    span.hasElement = element != nullptr;
+    span.attackBegin = span.attackEnd = span.bodyBegin = span.bodyEnd = static_cast<int32_t>(rects.size());
+    if (!element) return span;
+    TransformBoxes(actor, element->clsn1Corners, rects);
+    span.attackEnd = span.bodyBegin = static_cast<int32_t>(rects.size());
+    TransformBoxes(actor, element->clsn2Corners, rects);
+    span.bodyEnd = static_cast<int32_t>(rects.size());
+    return span;
 }
 
 Actor* BoxActorOf(const CombatState& attacker) {
@@ -83,8 +62,8 @@ int32_t TestHitBoxes(const CombatState& attacker, const Actor& defender) {
     if (!AliveInMatch(owner) || !AliveInMatch(&defender)) return 0;
     const Actor* boxActor = BoxActorOf(attacker);
     if (!boxActor) return 0;
-    ActorBoxes attack, body;
-    CollectActorBoxes(*boxActor, attack);
-    CollectActorBoxes(defender, body);
-    return TestCollectedBoxes(attacker, attack, body, defender.combat.hitDef.present != 0);
+    std::vector<HitRect> rects;
+    const BoxSpan attack = CollectActorBoxes(*boxActor, rects);
+    const BoxSpan body = CollectActorBoxes(defender, rects);
+    return TestCollectedBoxes(attacker, rects, attack, body, defender.combat.hitDef.present != 0);
 }

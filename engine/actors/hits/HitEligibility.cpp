@@ -40,7 +40,20 @@ bool PassesEqualPriority(int32_t attackerType, int32_t defenderType) {
 
 }  // namespace
 
-Character* HitOwnerOf(const CombatState& attacker) { return ResolveCharacterInMatch(attacker.hitOwner); }
+Character* HitOwnerOf(const CombatState& attacker) {
+    const FightSceneCore* scene = GetFightScene();
+    if (!scene) return nullptr;
+    const uint32_t pass = scene->HitResolutionPass();
+    if (pass != 0 && attacker.ownerMemoPass == pass && attacker.ownerMemoSerial == attacker.hitOwner.Serial())
+        return attacker.ownerMemo;
+    Character* owner = scene->ResolveCharacter(attacker.hitOwner);
+    if (pass != 0) {
+        attacker.ownerMemo = owner;
+        attacker.ownerMemoSerial = attacker.hitOwner.Serial();
+        attacker.ownerMemoPass = pass;
+    }
+    return owner;
+}
 
 bool PassesOpeningTests(const CombatState& attacker, const Character& defender) {
     const Character* owner = HitOwnerOf(attacker);

@@ -31,20 +31,34 @@ struct HitRect {
     float bottom = 0.0f;
 };
 
-// The displayed boxes of one actor, transformed once per collection.
-struct ActorBoxes {
-    bool hasElement = false;  // the actor shows an element (boxes are tested at all)
-    std::vector<HitRect> attack;  // Clsn1
-    std::vector<HitRect> body;    // Clsn2
+// Where the displayed boxes of one actor lie in a list of rectangles.
+struct BoxSpan {
+    int32_t attackBegin = 0;  // Clsn1
+    int32_t attackEnd = 0;
+    int32_t bodyBegin = 0;  // Clsn2
+    int32_t bodyEnd = 0;
+    bool hasElement = false;  // the actor shows an element (its boxes are tested at all)
 };
 
 // What one tick's collection leaves for resolution.
 struct HitTickState {
     std::vector<Actor*> fighters;
-    std::vector<ActorBoxes> boxes;  // per fighter (kept between ticks for their storage)
-    ActorBoxes scratchBoxes;        // an attack's boxes when they are not its fighter's
+    std::vector<HitRect> rects;      // every fighter's boxes, transformed once per collection
+    std::vector<BoxSpan> boxes;      // per fighter
+    std::vector<uint8_t> attacking;  // per fighter: its own attack is present
     std::vector<HitPair> pairs;  // in (attacker, receiver) order
+    std::vector<int32_t> firstPair;  // per attacker: its first pair; one more entry ends the last
+    std::vector<int32_t> cursor;     // per attacker: where ReverseBits last looked
 
-    // The bits of the pair (receiver, attacker), 0 when there is none.
-    int32_t BitsOf(int32_t receiver, int32_t attacker) const;
+    // Starts the ReverseBits walk at every attacker's first pair.
+    void StartReverseWalk() { cursor = firstPair; }
+    // The bits of the pair (receiver, attacker), 0 when there is none. The calls of one
+    // walk must name receivers in non-decreasing order per attacker (resolution asks for
+    // the other direction of its pairs, in pair order), so a walk costs the pairs once.
+    int32_t ReverseBits(int32_t receiver, int32_t attacker) {
+        int32_t& at = cursor[attacker];
+        const int32_t end = firstPair[attacker + 1];
+        while (at < end && pairs[at].receiver < receiver) ++at;
+        return at < end && pairs[at].receiver == receiver ? pairs[at].bits : 0;
+    }
 };

@@ -2,23 +2,14 @@
 // attacking fighter, then resolving them, reversals before hits.
 //
 // A fighter's boxes are transformed once per collection. Pairs are recorded in attacker
-// order, then receiver order, so the pair of the other direction is found by a binary
-// search.
+// order, then receiver order, so resolution finds the pair of the other direction by a
+// walk through each attacker's pairs that never goes back.
 #include "engine/actors/characters/Character.h"
 #include "engine/actors/hits/HitBoxes.h"
 #include "engine/actors/hits/HitEligibility.h"
 #include "engine/actors/scene/FightSceneCore.h"
 
 #include <algorithm>
-
-int32_t HitTickState::BitsOf(int32_t receiver, int32_t attacker) const {
-    const auto before = [](const HitPair& p, const HitPair& key) {
-        return p.attacker != key.attacker ? p.attacker < key.attacker : p.receiver < key.receiver;
-    };
-    const HitPair key{receiver, attacker, 0};
-    auto it = std::lower_bound(pairs.begin(), pairs.end(), key, before);
-    return it != pairs.end() && it->attacker == attacker && it->receiver == receiver ? it->bits : 0;
-}
 
 namespace {
 
@@ -65,9 +56,19 @@ void FightSceneCore::CollectHits() {
         if (!sideHasTargets[side]) comboCounts[side] = 0;
 
     const size_t count = t.fighters.size();
-    if (t.boxes.size() < count) t.boxes.resize(count);
-    for (size_t i = 0; i < count; ++i) CollectActorBoxes(*t.fighters[i], t.boxes[i]);
-    for (size_t a = 0; a < count; ++a) CollectContactsOf(static_cast<int32_t>(a));
+    t.rects.clear();
+    t.boxes.resize(count);
+    t.attacking.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        t.boxes[i] = CollectActorBoxes(*t.fighters[i], t.rects);
+        t.attacking[i] = t.fighters[i]->combat.hitDef.present != 0;
+    }
+    t.firstPair.assign(count + 1, 0);
+    for (size_t a = 0; a < count; ++a) {
+        t.firstPair[a] = static_cast<int32_t>(t.pairs.size());
+        CollectContactsOf(static_cast<int32_t>(a));
+    }
+    t.firstPair[count] = static_cast<int32_t>(t.pairs.size());
 }
 
 void FightSceneCore::CollectContactsOf(int32_t a) {
@@ -76,27 +77,31 @@ void FightSceneCore::CollectContactsOf(int32_t a) {
     if (!Attacks(attacker) || !OwnerCanAttack(*this, attacker.combat)) return;
     const Actor* boxActor = BoxActorOf(attacker.combat);
     if (!boxActor) return;
-    const ActorBoxes* boxes = &t.boxes[a];
-    if (boxActor != &attacker) {
-        CollectActorBoxes(*boxActor, t.scratchBoxes);
-        boxes = &t.scratchBoxes;
-    }
+    // An attack whose boxes are another actor's: those boxes follow every fighter's.
+    const BoxSpan boxes = boxActor == &attacker ? t.boxes[a] : CollectActorBoxes(*boxActor, t.rects);
+    // Room for a pair per fighter first, so the loop only writes.
     const int32_t count = static_cast<int32_t>(t.fighters.size());
+    size_t used = t.pairs.size();
+    t.pairs.resize(used + static_cast<size_t>(count));
+    HitPair* out = t.pairs.data();
     for (int32_t i = 0; i < count; ++i) {
         if (i == a) continue;
-        const bool defenderPresent = t.fighters[i]->combat.hitDef.present != 0;
-        const int32_t bits = TestCollectedBoxes(attacker.combat, *boxes, t.boxes[i], defenderPresent);
-        if (bits != 0) t.pairs.push_back(HitPair{i, a, bits});
+        const int32_t bits = TestCollectedBoxes(attacker.combat, t.rects, boxes, t.boxes[i], t.attacking[i] != 0);
+        if (bits != 0) out[used++] = HitPair{i, a, bits};
     }
+    t.pairs.resize(used);
 }
 
 void FightSceneCore::ResolveHits() {
     HitTickState& t = hitTick_;
+    if (++lastResolutionPass_ == 0) ++lastResolutionPass_;
+    resolutionPass_ = lastResolutionPass_;
+    t.StartReverseWalk();
     for (size_t k = 0; k < t.pairs.size(); ++k) {
         const HitPair pair = t.pairs[k];
         Actor& receiver = *t.fighters[pair.receiver];
         Actor& attacker = *t.fighters[pair.attacker];
-        const int32_t back = t.BitsOf(pair.attacker, pair.receiver);
+        const int32_t back = t.ReverseBits(pair.attacker, pair.receiver);
         if ((pair.bits & kContactReversal) && ResolveReversal(receiver, attacker, (back & kContactReversal) != 0))
             continue;
         if (pair.bits & kContactHit) ResolveHit(receiver, attacker, (back & kContactHit) != 0);
@@ -109,7 +114,9 @@ void FightSceneCore::ResolveHits() {
         }
     }
     t.pairs.clear();
+    t.firstPair.clear();
     t.fighters.clear();
+    resolutionPass_ = 0;
 }
 
 bool FightSceneCore::ResolveReversal(Actor& receiver, Actor& attacker, bool mutual) {

@@ -41,7 +41,16 @@ Projectile::Projectile(Character& creator) {
 
 Projectile::~Projectile() = default;
 
-Character* Projectile::Owner() const { return ResolveCharacterInMatch(parent); }
+Character* Projectile::Owner() const {
+    const FightSceneCore* scene = GetFightScene();
+    if (!scene) return nullptr;
+    const uint32_t pass = scene->HitResolutionPass();
+    if (pass != 0 && ownerMemoPass_ == pass) return ownerMemo_;
+    Character* owner = scene->ResolveCharacter(parent);
+    ownerMemo_ = owner;
+    ownerMemoPass_ = pass;
+    return owner;
+}
 
 bool Projectile::PlayAction(int32_t action) {
     const AnimAction* found = action >= 0 && animations ? animations->FindAction(action) : nullptr;

@@ -94,6 +94,10 @@ public:
     uint8_t spent = 0;  // hits nothing ever again
 
 private:
+    // Owner's memo for one hit resolution pass (see CombatState's owner memo).
+    mutable Character* ownerMemo_ = nullptr;
+    mutable uint32_t ownerMemoPass_ = 0;
+
     // No further hits.
     void Spend();
     bool OutOfBounds() const;

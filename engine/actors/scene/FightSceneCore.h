@@ -96,6 +96,9 @@ public:
     void ResolveHits();
     // The contacts the last CollectHits recorded; empty again after ResolveHits.
     const std::vector<HitPair>& HitPairs() const { return hitTick_.pairs; }
+    // Non-zero, and different for every call, while ResolveHits runs: what a memo of a
+    // resolved handle is good for (no object is deleted during one resolution).
+    uint32_t HitResolutionPass() const { return resolutionPass_; }
     // Empties the projectile contact log. The match calls it at round start; MakeCurrent
     // and StopBeingCurrent call it for the scene's start and end.
     void ClearProjectileContacts();
@@ -268,6 +271,8 @@ private:
     ObjectIndex index_;                                  // every object of both lists
     Handle<Character> players_[kMaxPlayers];
     HitTickState hitTick_;  // the fighters and contacts of the tick's hit pipeline
+    uint32_t resolutionPass_ = 0;
+    uint32_t lastResolutionPass_ = 0;
 };
 
 template <class F>

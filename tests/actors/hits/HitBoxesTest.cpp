@@ -33,11 +33,13 @@ TEST_F(HitBoxesTest, BoxesFollowFacingAndOnlyBodyBoxesAreHit) {
     p2.ChangeAnim(200, 1);
     p1.ComputeDrawTransform();
     p2.ComputeDrawTransform();
-    ActorBoxes boxes;
-    CollectActorBoxes(p2, boxes);
-    ASSERT_EQ(boxes.attack.size(), 1u);
-    EXPECT_FLOAT_EQ(boxes.attack[0].left, 10.0f);  // 0..40 mirrored about x = 50
-    EXPECT_FLOAT_EQ(boxes.attack[0].right, 50.0f);
+    std::vector<HitRect> rects;
+    const BoxSpan span = CollectActorBoxes(p2, rects);
+    ASSERT_EQ(span.attackEnd - span.attackBegin, 1);
+    ASSERT_EQ(span.bodyEnd - span.bodyBegin, 1);
+    EXPECT_FLOAT_EQ(rects[span.attackBegin].left, 10.0f);  // 0..40 mirrored about x = 50
+    EXPECT_FLOAT_EQ(rects[span.attackBegin].right, 50.0f);
+    EXPECT_FLOAT_EQ(rects[span.bodyBegin].top, -60.0f);
 
     p1.combat.hitOwner = ObjectHandle(&p1);
     p1.combat.hitDef.present = 1;

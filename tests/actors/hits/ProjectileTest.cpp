@@ -168,7 +168,9 @@ TEST_F(ProjectileTest, RemoveTimesAndMissingAnimations) {
         Tick();
         Projectile* proj = Only();
         EXPECT_EQ(proj != nullptr, row.aliveAfterFirstUpdate);
-        if (proj) EXPECT_EQ(proj->GetAnimPlayer()->ActionNumber(), row.action);
+        if (proj) {
+            EXPECT_EQ(proj->GetAnimPlayer()->ActionNumber(), row.action);
+        }
     }
 }
 

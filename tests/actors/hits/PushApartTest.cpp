@@ -42,8 +42,7 @@ TEST_F(PushApartTest, OverlapsUpToTheToleranceAndMissedHeightsStay) {
         Character& p2 = AddPlayer(1, row.x2, 0);
         p2.pos.y = row.y2;
         EXPECT_EQ(scene.PushPlayer(p1), row.pushed);
-        if (row.pushed) EXPECT_FLOAT_EQ(p2.pos.x, 32.0f);
-        else EXPECT_FLOAT_EQ(p2.pos.x, row.x2);
+        EXPECT_FLOAT_EQ(p2.pos.x, row.pushed ? 32.0f : row.x2);
     }
 }
 

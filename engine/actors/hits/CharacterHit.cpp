@@ -87,7 +87,7 @@ void CreditAttacker(HitApplication& hit) {
     mine.attacker = Handle<Character>(&owner);
     if (FightSceneCore* scene = GetFightScene()) scene->AddCombo(owner, def.hitCount);
     owner.combat.AddTarget(hit.self, def);
-    if (!hit.boxSource) owner.hitPause = def.hitPause;
+    if (!hit.fromProjectile) owner.hitPause = def.hitPause;
     GetHitState& theirs = hit.attacker.getHit;
     theirs.moveHit = 1;
     theirs.moveGuarded = 0;
@@ -282,8 +282,8 @@ int Character::ApplyHit(CombatState* attacker, int) {
     CopyContactSettings(combat.getHit, def);
     if (FightSceneCore* scene = GetFightScene()) scene->RemoveExplodsOnHit(*this);
     Character* owner = HitOwnerOf(*attacker);
-    HitApplication hit{*this, *attacker, def, owner, ResolveActorInMatch(attacker->boxSource),
-                       OwnerAliveInMatch(owner)};
+    HitApplication hit{*this, *attacker, def, owner, !attacker->boxSource.IsEmpty(),
+                       ResolveActorInMatch(attacker->boxSource), OwnerAliveInMatch(owner)};
     if (!owner) return 1;
     if (IsHitUnguarded(def)) {
         if (!hit.ownerAlive) return 1;

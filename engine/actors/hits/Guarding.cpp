@@ -47,7 +47,7 @@ void CreditGuard(HitApplication& hit) {
     AddHitPower(hit.self, def.defenderPowerOnGuard);
     AddHitPower(owner, def.attackerPowerOnGuard);
     owner.combat.AddTarget(hit.self, def);
-    if (!hit.boxSource) owner.hitPause = def.guardPause;
+    if (!hit.fromProjectile) owner.hitPause = def.guardPause;
     GetHitState& theirs = hit.attacker.getHit;
     theirs.moveHit = 0;
     theirs.moveGuarded = 1;

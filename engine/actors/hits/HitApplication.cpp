@@ -44,7 +44,7 @@ void TakeHitDamage(Character& c, int32_t damage, int32_t kill) {
 
 void CorneredPush(const HitApplication& hit, float push) {
     Character* owner = hit.owner;
-    if (hit.boxSource || !owner || owner->GetKind() == kKindHelper) return;
+    if (hit.fromProjectile || !owner || owner->GetKind() == kKindHelper) return;
     if (hit.self.BackEdgeDistance() >= kCorneredDistance) return;
     owner->vel.x += push;
     owner->standFriction = kCorneredFriction;

@@ -8,15 +8,15 @@
 #include <cstdint>
 
 // One hit being applied: the character taking it, the attacking state, its definition,
-// the hit owner O (null once gone) and the projectile whose boxes hit (null for a
-// character's own attack).
+// the hit owner O (null once gone) and the projectile whose boxes hit.
 struct HitApplication {
     Character& self;
     CombatState& attacker;
     const HitDef& def;
     Character* owner;
-    Actor* boxSource;
-    bool ownerAlive;  // O is held by the match and not dead
+    bool fromProjectile;  // the attack has a box source (a projectile's, not O's own)
+    Actor* boxSource;     // that projectile, null once gone
+    bool ownerAlive;      // O is held by the match and not dead
 };
 
 // a + b limited to the int range.

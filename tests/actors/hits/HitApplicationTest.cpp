@@ -107,6 +107,54 @@ TEST_F(HitApplicationTest, AStandingLightAttackHits) {
     EXPECT_EQ(p2.life, 977);  // the spent definition hits no more
 }
 
+// Runs `state`'s controllers on `c` as its state run does.
+void RunControllers(CompiledScript& script, Character& c, int state) {
+    Value stack[64];
+    Value* const saved = c.context.stack;
+    const int savedCapacity = c.context.stackCapacity;
+    c.context.stack = stack;
+    c.context.stackCapacity = 64;
+    c.context.top = 0;
+    c.context.self = &c;
+    script.RunStateControllers(c.context, state);
+    c.context.top = 0;
+    c.context.stack = saved;
+    c.context.stackCapacity = savedCapacity;
+}
+
+// Each line stores one trigger's value in var(10 + i) (fvar for the float ones).
+std::string TriggerState(int state, const std::vector<std::string>& triggers, const char* kind = "v") {
+    std::string text = "[Statedef " + std::to_string(state) + "]\n";
+    for (size_t i = 0; i < triggers.size(); ++i)
+        text += "[State " + std::to_string(state) + ", " + std::to_string(i) + "]\ntype = VarSet\ntrigger1 = 1\n" +
+                kind + " = " + std::to_string(10 + i) + "\nvalue = " + triggers[i] + "\n";
+    return text;
+}
+
+TEST_F(HitApplicationTest, TriggersReadWhatTheHitLeft) {
+    const std::vector<std::string> attacker = {"MoveHit", "MoveContact", "MoveGuarded", "HitCount",
+                                               "UniqHitCount", "NumTarget", "NumTarget(7)", "NumTarget(8)",
+                                               "HitPauseTime", "Power"};
+    const std::vector<std::string> defender = {"GetHitVar(damage)", "GetHitVar(hitshaketime)", "GetHitVar(hittime)",
+                                               "GetHitVar(slidetime)", "GetHitVar(chainid)", "GetHitVar(type)",
+                                               "GetHitVar(guarded)", "HitShakeOver", "MoveType = H", "Life"};
+    ASSERT_TRUE(Convert(std::string(kExtraStates) + TriggerState(900, attacker) + TriggerState(901, defender) +
+                        TriggerState(902, {"GetHitVar(xvel)", "GetHitVar(yvel)"}, "fv")));
+    Character& p1 = AddPlayer(0, 0.0f, 200);
+    Character& p2 = AddPlayer(1, 30.0f, 0);
+    UpdateObjects();
+    CollectAndResolve();
+    RunControllers(script, p1, 900);
+    RunControllers(script, p2, 901);
+    RunControllers(script, p2, 902);
+    const int32_t attackerValues[] = {1, 1, 0, 1, 1, 1, 1, 0, 12, 40};
+    for (size_t i = 0; i < attacker.size(); ++i) EXPECT_EQ(p1.vars[10 + i].ToInt(), attackerValues[i]) << attacker[i];
+    const int32_t defenderValues[] = {23, 11, 15, 6, 7, 1, 0, 0, 1, 977};
+    for (size_t i = 0; i < defender.size(); ++i) EXPECT_EQ(p2.vars[10 + i].ToInt(), defenderValues[i]) << defender[i];
+    EXPECT_FLOAT_EQ(p2.fvars[10].ToFloat(), -4.0f);
+    EXPECT_FLOAT_EQ(p2.fvars[11].ToFloat(), 0.0f);
+}
+
 TEST_F(HitApplicationTest, HoldingBackWithControlGuards) {
     Character& p1 = AddPlayer(0, 0.0f, 200);
     Character& p2 = AddPlayer(1, 30.0f, 0);

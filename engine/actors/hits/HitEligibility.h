@@ -10,7 +10,8 @@
 class Actor;
 class Character;
 
-// The character credited with the attacker's hits, or null once it is gone.
+// The character credited with the attacker's hits, or null once it is gone. During hit
+// resolution it is resolved once per pass and remembered in the combat state.
 Character* HitOwnerOf(const CombatState& attacker);
 
 // The affect team, superpause, chain and no-chain tests, in that order:

@@ -275,7 +275,7 @@ TEST_F(CharacterLoad, NoPaletteKeysDrawNothing) {
 TEST_F(CharacterLoad, RoundSetUpPlacesRunsStateMinusTenAndCopiesConstants) {
     const std::string def = WriteFolder(dir_, CharacterFiles("", kConstants));
     BackgroundSet stage;
-    const std::string text = "[PlayerInfo]\np2startx = 70\np2facing = -1\n[StageInfo]\nautoturn = 0\n"
+    const std::string text = "[PlayerInfo]\np2startx = 70\np2facing = -1\nleftbound = -500\n[StageInfo]\nautoturn = 0\n"
                              "[Shadow]\nintensity = 99\n";
     SDL_RWops* stream = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
     stage.ReadLines(stream);
@@ -284,6 +284,8 @@ TEST_F(CharacterLoad, RoundSetUpPlacesRunsStateMinusTenAndCopiesConstants) {
     Character c;
     ASSERT_EQ(c.Load(def, kLoadForMatch), 0);
     const StageSettings settings = ReadStageSettings(stage);
+    EXPECT_EQ(settings.leftBound, -500.0f);
+    EXPECT_EQ(settings.rightBound, 1000.0f);  // the default
     ASSERT_EQ(c.SetupForRound(&settings, 1, 26.0f), 0);
     EXPECT_EQ(c.startX, 96.0f);
     EXPECT_EQ(c.pos.x, 96.0f);

@@ -145,6 +145,22 @@ TEST_F(ProjectileTest, LeavingTheScreenPlaysTheRemoveAnimationAndEndsItsHits) {
     EXPECT_EQ(proj->combat.hitDef.present, 0);
 }
 
+TEST_F(ProjectileTest, TheStageBoundsRemoveAProjectileOnTheScreen) {
+    ASSERT_TRUE(ConvertFire({{300, "offset = 45, -5"}, {301, "offset = 35, -5"}}));
+    GetCamera().x = 900.0f;  // the screen reaches 1060 and 1100 with the edge bound
+    for (int32_t state : {300, 301}) {
+        scene.DeleteAllMatchObjects();
+        ResetPlayers();
+        AddPlayer(0, 1000.0f, state);
+        Tick();
+        Tick();
+        Projectile* proj = Only();
+        ASSERT_NE(proj, nullptr);
+        // The stage's right bound 1000 plus the stage bound 40.
+        EXPECT_EQ(proj->removal, state == 300 ? kProjectileRemoved : kProjectileFlying) << state;
+    }
+}
+
 TEST_F(ProjectileTest, RemoveTimesAndMissingAnimations) {
     ASSERT_TRUE(ConvertFire(
         {{300, "projremovetime = 0"}, {301, "projanim = 999"}, {302, "projremovetime = 0\nprojremanim = -1"}}));

@@ -18,4 +18,5 @@ void RegisterStateControllers(StateControllerTable& table) {
     RegisterVariableControllers(table);
     RegisterHitControllers(table);
     RegisterTargetControllers(table);
+    RegisterPaletteControllers(table);
 }

@@ -35,3 +35,4 @@ void RegisterLifePowerControllers(StateControllerTable& table);
 void RegisterVariableControllers(StateControllerTable& table);
 void RegisterHitControllers(StateControllerTable& table);
 void RegisterTargetControllers(StateControllerTable& table);
+void RegisterPaletteControllers(StateControllerTable& table);

@@ -29,7 +29,9 @@
 class Actor;
 class Character;
 class Explod;
+class Font;
 class GameObject;
+struct PalFX;
 
 // Entries of the player table.
 inline constexpr int kMaxPlayers = 16;
@@ -111,6 +113,15 @@ public:
     virtual float StageZOffset() const { return 0.0f; }
     // The values of the stage that the round set-up reads.
     const StageSettings& GetStageSettings() const { return stageSettings; }
+    // ---- Drawing facts only the match knows (neutral without them)
+    // The screen colour overlay's time runs (ENVCOLOR shows its colour); no shadows and
+    // reflections are drawn then. False without an overlay.
+    virtual bool IsColorOverlayActive() const { return false; }
+    // The font actors write their debug text with: the fight screen's font 3 when it has
+    // at least four fonts; null otherwise.
+    virtual Font* ActorDebugFont() const { return nullptr; }
+    // The stage's palette effect (ALLPALFX and BGPALFX write it); null without a stage.
+    virtual PalFX* StagePalFX() { return nullptr; }
 
     // ---- Pauses. A request waits for the next tick; the match then applies it.
     // Type 2 stores a SUPERPAUSE request (owner: the requester's root), type 1 a PAUSE

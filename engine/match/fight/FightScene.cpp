@@ -215,3 +215,8 @@ float FightScene::StageZOffset() const {
     const BackgroundSet* stage = GetStage();
     return stage ? stage->GetZOffset() : 0.0f;
 }
+
+PalFX* FightScene::StagePalFX() {
+    BackgroundSet* stage = GetStage();
+    return stage ? &stage->palFx : nullptr;
+}

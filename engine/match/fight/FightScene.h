@@ -56,6 +56,7 @@ public:
     // The stage while the object list holds it, else null.
     BackgroundSet* GetStage() const;
     float StageZOffset() const override;
+    PalFX* StagePalFX() override;
 
     // Match progress.
     int32_t roundNo = 0;        // 0 before the first round

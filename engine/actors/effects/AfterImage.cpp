@@ -76,12 +76,21 @@ void AfterImageCapturePalette(const AfterImageParams& params, SDL_Color* out, co
     }
 }
 
-void AfterImageFadePalette(const AfterImageParams& params, SDL_Color* palette) {
+AfterImageFadeTable::AfterImageFadeTable(const AfterImageParams& params) {
+    for (int k = 0; k < 3; ++k)
+        for (int c = 0; c < 256; ++c) channel[k][c] = FadeChannel(params, k, static_cast<Uint8>(c));
+}
+
+void AfterImageFadeTable::Apply(SDL_Color* palette) const {
     for (int i = 0; i < 256; ++i) {
-        palette[i].r = FadeChannel(params, 0, palette[i].r);
-        palette[i].g = FadeChannel(params, 1, palette[i].g);
-        palette[i].b = FadeChannel(params, 2, palette[i].b);
+        palette[i].r = channel[0][palette[i].r];
+        palette[i].g = channel[1][palette[i].g];
+        palette[i].b = channel[2][palette[i].b];
     }
+}
+
+void AfterImageFadePalette(const AfterImageParams& params, SDL_Color* palette) {
+    AfterImageFadeTable(params).Apply(palette);
 }
 
 void Actor::CaptureAfterImage() {

@@ -75,3 +75,12 @@ void AfterImageCapturePalette(const AfterImageParams& params, SDL_Color* out, co
 // One tick of ageing: each channel of the 256 colours becomes (c + add) x mul,
 // truncated and limited to 0..255.
 void AfterImageFadePalette(const AfterImageParams& params, SDL_Color* palette);
+
+// The same fade as one lookup per channel, made once and applied to every frame of a
+// trail (the result of a channel depends on its own value only).
+struct AfterImageFadeTable {
+    explicit AfterImageFadeTable(const AfterImageParams& params);
+    void Apply(SDL_Color* palette) const;
+
+    Uint8 channel[3][256];
+};

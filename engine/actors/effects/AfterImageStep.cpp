@@ -11,11 +11,11 @@ namespace {
 
 void FadeShownFrames(Actor& actor, int shown) {
     AfterImageRing& ring = actor.afterImageRing;
-    if (!ring.frames) return;
+    if (!ring.frames || shown <= 0) return;
+    const AfterImageFadeTable fade(actor.afterImage);
     for (int k = 0; k < shown; ++k) {
         AfterImageFrame& frame = ring.frames[AfterImageShownIndex(actor.afterImage, ring.writeIndex, k)];
-        if (frame.sprite && frame.sprite->surface && frame.sprite->surface->format->palette)
-            AfterImageFadePalette(actor.afterImage, frame.palette);
+        if (frame.sprite && frame.sprite->surface && frame.sprite->surface->format->palette) fade.Apply(frame.palette);
     }
 }
 

@@ -18,15 +18,6 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 
-// TRANS words as the converter writes them (DEFAULT 0 and anything else change nothing).
-enum TransWord : int32_t {
-    kTransNone = 1,
-    kTransAdd = 2,
-    kTransAddAlpha = 3,
-    kTransAdd1 = 4,
-    kTransSub = 5,
-};
-
 float Radians(float degrees) { return degrees * kPi / 180.0f; }
 
 // Explods take the record into their own palette effect (`palFx`); an explod type

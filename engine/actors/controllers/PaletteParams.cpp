@@ -10,14 +10,6 @@ namespace {
 // The longest trail AFTERIMAGE accepts, in frames.
 constexpr int32_t kMaxAfterImageLength = 60;
 
-// TRANS words as the converter writes them.
-enum TransWord : int32_t {
-    kTransAdd = 2,
-    kTransAddAlpha = 3,
-    kTransAdd1 = 4,
-    kTransSub = 5,
-};
-
 // The value when the line gives one that is not none, else `fallback`.
 int32_t IntUnlessNone(const ControllerParams& p, int32_t id, int32_t fallback) {
     const ::Value* v = p.Element(id, 0);

@@ -4,12 +4,29 @@
 // PROJECTILE give an after-image block the same way under their own parameter names.
 #pragma once
 
+#include "converter/ScriptKeywordValues.h"
 #include "converter/ScriptParams.h"
 #include "engine/actors/controllers/ControllerParams.h"
 #include "engine/actors/effects/AfterImage.h"
 #include "engine/actors/effects/PalFX.h"
 
 #include <cstdint>
+
+// The value the converter writes for a TRANS word (kTransWords); -1 for no such word.
+constexpr int32_t TransWordValue(const char* word) {
+    for (const KeywordValue& k : kTransWords) {
+        const char* a = k.word;
+        const char* b = word;
+        while (*a && *a == *b) ++a, ++b;
+        if (*a == *b) return k.value;
+    }
+    return -1;
+}
+inline constexpr int32_t kTransNone = TransWordValue("NONE");
+inline constexpr int32_t kTransAdd = TransWordValue("ADD");
+inline constexpr int32_t kTransAddAlpha = TransWordValue("ADDALPHA");
+inline constexpr int32_t kTransAdd1 = TransWordValue("ADD1");
+inline constexpr int32_t kTransSub = TransWordValue("SUB");
 
 // The record of TIME (1 when absent or none), ADD (three ints, 0 each), MUL (three ints,
 // 256 each), SINADD (three floats, 0 each, then the period: 1.0 when absent or not

@@ -23,4 +23,5 @@ void RegisterStateControllers(StateControllerTable& table) {
     RegisterExplodControllers(table);
     RegisterSoundControllers(table);
     RegisterClipboardControllers(table);
+    RegisterPaletteControllers(table);
 }

@@ -5,7 +5,7 @@
 #include "compat/OsPath.h"
 #include "engine/platform/system/EngineSettings.h"
 #include "engine/platform/sound/MixerSeam.h"
-#include "engine/platform/sound/MusicFileCheck.h"
+#include "engine/platform/sound/MixerWaveCheck.h"
 
 namespace {
 

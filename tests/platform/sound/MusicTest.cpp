@@ -6,7 +6,7 @@
 
 #include "engine/platform/system/EngineSettings.h"
 #include "engine/platform/sound/Music.h"
-#include "engine/platform/sound/MusicFileCheck.h"
+#include "engine/platform/sound/MixerWaveCheck.h"
 #include "tests/support/RecordingMixer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WavWriter.h"
@@ -116,13 +116,13 @@ TEST_F(MusicTest, WaveMusicTheMixerCannotReadIsNotLoaded) {
     WavSpec noChannels;
     noChannels.channels = 0;
     WavSpec slow;
-    slow.rate = kMinMusicWaveRate - 1;
+    slow.rate = kMinMixerWaveRate - 1;
     WavSpec slowest;
-    slowest.rate = kMinMusicWaveRate;
+    slowest.rate = kMinMixerWaveRate;
     WavSpec fastest;
-    fastest.rate = kMaxMusicWaveRate;
+    fastest.rate = kMaxMixerWaveRate;
     WavSpec fast;
-    fast.rate = kMaxMusicWaveRate + 1;
+    fast.rate = kMaxMixerWaveRate + 1;
     WavSpec six;
     six.channels = 6;
     WavSpec eight;

@@ -34,18 +34,25 @@ constexpr uint16_t kMsStandardCoefficients = 7;
 
 // The ADPCM formats as they are defined: 4 bits a sample, one or two channels, blocks
 // that hold each channel's header (7 bytes in MS ADPCM, 4 in IMA ADPCM, whose data then
-// comes in 4-byte groups per channel), and a "fmt " chunk that holds the fields above.
+// comes in 4-byte groups per channel), the samples per block that such a block holds,
+// and a "fmt " chunk that holds the fields above.
 bool AdpcmFormatIsWellFormed(const BytesAt& bytesAt, uint64_t contents, uint64_t length, const uint8_t* format) {
     const uint16_t tag = LoadU16LE(format);
-    const uint16_t channels = LoadU16LE(format + 2);
-    const uint16_t blockAlign = LoadU16LE(format + 12);
+    const uint32_t channels = LoadU16LE(format + 2);
+    const uint32_t blockAlign = LoadU16LE(format + 12);
     if (LoadU16LE(format + 14) != 4 || channels < 1 || channels > 2) return false;
-    if (tag == kFormatImaAdpcm)
-        return length >= kImaFormatBytes && blockAlign >= 4 * channels && blockAlign % (4 * channels) == 0;
-    uint8_t count[2];
-    if (length < kMsFormatBytes || blockAlign < 7 * channels || !bytesAt(contents + 20, count, 2)) return false;
-    const uint16_t coefficients = LoadU16LE(count);
-    return coefficients >= kMsStandardCoefficients && length >= kMsFormatBytes + 4ull * coefficients;
+    const bool ima = tag == kFormatImaAdpcm;
+    uint8_t extra[6];
+    if (length < (ima ? kImaFormatBytes : kMsFormatBytes) || !bytesAt(contents + kFormatBytes, extra, ima ? 4 : 6))
+        return false;
+    const uint32_t samplesPerBlock = LoadU16LE(extra + 2);
+    if (ima) {
+        return blockAlign >= 4 * channels && blockAlign % (4 * channels) == 0 &&
+               samplesPerBlock == (blockAlign - 4 * channels) * 2 / channels + 1;
+    }
+    const uint16_t coefficients = LoadU16LE(extra + 4);
+    return blockAlign >= 7 * channels && samplesPerBlock == (blockAlign - 7 * channels) * 2 / channels + 2 &&
+           coefficients >= kMsStandardCoefficients && length >= kMsFormatBytes + 4ull * coefficients;
 }
 
 bool FormatIsReadable(const BytesAt& bytesAt, uint64_t contents, uint64_t length) {

@@ -7,7 +7,8 @@
 // gigabytes; in the music reader a walk that misses "data" never ends, and any other
 // chunk before "fmt " or a size past 2^31 - 1 frees twice. The audio converter they then
 // build holds a fixed number of steps, which rates far from the mixer's and large
-// channel counts overrun, and its ADPCM decoders divide by and index with header fields.
+// channel counts overrun, and its ADPCM decoders divide by, index with and (on failing)
+// leak by header fields.
 // Such data is refused here; data of other kinds goes to the mixer unchanged.
 #pragma once
 
@@ -27,7 +28,8 @@ constexpr unsigned kMaxMixerWaveRate = 192000;
 // whose channel count is not 1, 2, 4 or 6 (those the converter takes), whose rate lies
 // outside kMinMixerWaveRate..kMaxMixerWaveRate, or that is MS or IMA ADPCM other than
 // the format defines it (4 bits a sample, one or two channels, blocks that hold the
-// channels' headers, and the extra "fmt " fields, MS ADPCM's coefficients included).
+// channels' headers, the samples such a block holds, and the extra "fmt " fields, MS
+// ADPCM's coefficients included).
 // True for data of any other kind.
 bool MixerCanReadSound(const uint8_t* data, size_t size);
 

@@ -21,6 +21,13 @@ using BytesAt = std::function<bool(uint64_t offset, uint8_t* out, size_t n)>;
 
 enum class Reader { kSound, kMusic };
 
+// What the walk keeps of the "fmt " chunk.
+struct WaveFormat {
+    uint16_t tag = 0;
+    uint32_t channels = 0;
+    uint32_t blockAlign = 0;
+};
+
 bool IsChunk(const uint8_t* header, const char* id) { return std::memcmp(header, id, 4) == 0; }
 
 // The format codes the mixer decodes besides PCM, and what their "fmt " chunk holds
@@ -31,6 +38,9 @@ constexpr uint16_t kFormatImaAdpcm = 0x11;
 constexpr uint64_t kImaFormatBytes = 20;
 constexpr uint64_t kMsFormatBytes = 22;
 constexpr uint16_t kMsStandardCoefficients = 7;
+constexpr uint8_t kImaLastStepIndex = 88;
+
+bool IsAdpcm(uint16_t tag) { return tag == kFormatMsAdpcm || tag == kFormatImaAdpcm; }
 
 // The ADPCM formats as they are defined: 4 bits a sample, one or two channels, blocks
 // that hold each channel's header (7 bytes in MS ADPCM, 4 in IMA ADPCM, whose data then
@@ -55,21 +65,39 @@ bool AdpcmFormatIsWellFormed(const BytesAt& bytesAt, uint64_t contents, uint64_t
            coefficients >= kMsStandardCoefficients && length >= kMsFormatBytes + 4ull * coefficients;
 }
 
-bool FormatIsReadable(const BytesAt& bytesAt, uint64_t contents, uint64_t length) {
+bool FormatIsReadable(const BytesAt& bytesAt, uint64_t contents, uint64_t length, WaveFormat& out) {
     uint8_t format[kFormatBytes];
     if (length < kFormatBytes || !bytesAt(contents, format, sizeof format)) return false;
-    const uint16_t tag = LoadU16LE(format);
-    const uint16_t channels = LoadU16LE(format + 2);
+    out.tag = LoadU16LE(format);
+    out.channels = LoadU16LE(format + 2);
+    out.blockAlign = LoadU16LE(format + 12);
     const uint32_t rate = LoadU32LE(format + 4);
+    const uint32_t channels = out.channels;
     const bool convertible = channels == 1 || channels == 2 || channels == 4 || channels == 6;
     if (!convertible || rate < kMinMixerWaveRate || rate > kMaxMixerWaveRate) return false;
-    if (tag == kFormatMsAdpcm || tag == kFormatImaAdpcm) return AdpcmFormatIsWellFormed(bytesAt, contents, length, format);
+    return !IsAdpcm(out.tag) || AdpcmFormatIsWellFormed(bytesAt, contents, length, format);
+}
+
+// ADPCM data as the format stores it: whole blocks, each channel's header holding an MS
+// ADPCM predictor among the 7 standard ones or an IMA ADPCM step index up to 88.
+bool AdpcmBlocksAreReadable(const BytesAt& bytesAt, uint64_t contents, uint64_t length, const WaveFormat& format) {
+    if (length < format.blockAlign || length % format.blockAlign != 0) return false;
+    const bool ima = format.tag == kFormatImaAdpcm;
+    for (uint64_t block = contents; block < contents + length; block += format.blockAlign) {
+        for (uint32_t channel = 0; channel < format.channels; ++channel) {
+            uint8_t value = 0;
+            // IMA: 4 header bytes per channel, the step index third; MS: the predictors first.
+            if (!bytesAt(ima ? block + 4 * channel + 2 : block + channel, &value, 1)) return false;
+            if (ima ? value > kImaLastStepIndex : value >= kMsStandardCoefficients) return false;
+        }
+    }
     return true;
 }
 
 // The walk from the chunk at `first` to the first "data" chunk after "fmt ".
 bool ChunksAreReadable(uint64_t first, uint64_t size, const BytesAt& bytesAt, Reader reader) {
     bool haveFormat = false;
+    WaveFormat format;
     for (uint64_t at = first; at + kChunkHeaderBytes <= size;) {
         uint8_t header[kChunkHeaderBytes];
         if (!bytesAt(at, header, sizeof header)) return false;
@@ -78,9 +106,9 @@ bool ChunksAreReadable(uint64_t first, uint64_t size, const BytesAt& bytesAt, Re
         // The music reader streams "data", so it may be cut short.
         if (isData && reader == Reader::kMusic) return length <= kMaxSignedLength;
         if (length > size - at - kChunkHeaderBytes) return false;
-        if (isData) return true;
+        if (isData) return !IsAdpcm(format.tag) || AdpcmBlocksAreReadable(bytesAt, at + kChunkHeaderBytes, length, format);
         if (!haveFormat && IsChunk(header, "fmt ")) {
-            if (!FormatIsReadable(bytesAt, at + kChunkHeaderBytes, length)) return false;
+            if (!FormatIsReadable(bytesAt, at + kChunkHeaderBytes, length, format)) return false;
             haveFormat = true;
         } else if (!haveFormat && !IsChunk(header, "fact") && !IsChunk(header, "LIST")) {
             return false;

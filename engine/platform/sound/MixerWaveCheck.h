@@ -28,8 +28,9 @@ constexpr unsigned kMaxMixerWaveRate = 192000;
 // whose channel count is not 1, 2, 4 or 6 (those the converter takes), whose rate lies
 // outside kMinMixerWaveRate..kMaxMixerWaveRate, or that is MS or IMA ADPCM other than
 // the format defines it (4 bits a sample, one or two channels, blocks that hold the
-// channels' headers, the samples such a block holds, and the extra "fmt " fields, MS
-// ADPCM's coefficients included).
+// channels' headers, the samples such a block holds, the extra "fmt " fields with MS
+// ADPCM's coefficients, and data of whole blocks whose headers name a standard MS ADPCM
+// predictor or an IMA ADPCM step index up to 88).
 // True for data of any other kind.
 bool MixerCanReadSound(const uint8_t* data, size_t size);
 

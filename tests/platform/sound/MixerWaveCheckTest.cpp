@@ -46,6 +46,15 @@ std::string MsExtra(uint16_t count, int pairs) {
     return Le16(4 + 4 * pairs) + Le16(500) + Le16(count) + std::string(4 * pairs, '\x01');
 }
 
+// A "data" chunk of `blocks` ADPCM blocks of `size` bytes with `value` at `at` in each.
+std::string AdpcmData(size_t size, int blocks, size_t at, char value) {
+    std::string block(size, '\0');
+    block[at] = value;
+    std::string all;
+    for (int i = 0; i < blocks; ++i) all += block;
+    return RiffChunk("data", all);
+}
+
 WavSpec Spec(uint16_t channels, uint32_t rate) {
     WavSpec spec;
     spec.channels = channels;
@@ -87,18 +96,21 @@ TEST(MixerWaveCheck, SoundImagesTheReaderCannotTakeAreRefused) {
         {"three channels", WriteWav(Spec(3, 22050), kSamples), false},
         {"rate too low", WriteWav(Spec(1, kMinMixerWaveRate - 1), kSamples), false},
         {"rate too high", WriteWav(Spec(1, kMaxMixerWaveRate + 1), kSamples), false},
-        {"IMA ADPCM", Riff(AdpcmFormat(0x11, 2, 512, 4, Le16(2) + Le16(505)) + data), true},
+        {"IMA ADPCM", Riff(AdpcmFormat(0x11, 2, 512, 4, Le16(2) + Le16(505)) + AdpcmData(512, 2, 6, 88)), true},
+        {"IMA ADPCM, step index past 88", Riff(AdpcmFormat(0x11, 2, 512, 4, Le16(2) + Le16(505)) + AdpcmData(512, 2, 6, 89)), false},
+        {"IMA ADPCM, a cut block", Riff(AdpcmFormat(0x11, 1, 256, 4, Le16(2) + Le16(505)) + data), false},
         {"IMA ADPCM, empty blocks", Riff(AdpcmFormat(0x11, 1, 0, 4, Le16(2) + Le16(1017)) + data), false},
         {"IMA ADPCM, blocks not in groups", Riff(AdpcmFormat(0x11, 2, 514, 4, Le16(2) + Le16(1017)) + data), false},
-        {"IMA ADPCM, 8 bits", Riff(AdpcmFormat(0x11, 1, 256, 8, Le16(2) + Le16(505)) + data), false},
-        {"IMA ADPCM, samples not what a block holds", Riff(AdpcmFormat(0x11, 1, 256, 4, Le16(2) + Le16(256)) + data), false},
-        {"IMA ADPCM, no extra fields", Riff(AdpcmFormat(0x11, 1, 256, 4, "") + data), false},
-        {"MS ADPCM", Riff(AdpcmFormat(2, 1, 256, 4, MsExtra(7, 7)) + data), true},
-        {"MS ADPCM, coefficients past the chunk", Riff(AdpcmFormat(2, 1, 256, 4, MsExtra(7, 3)) + data), false},
-        {"MS ADPCM, samples not what a block holds", Riff(AdpcmFormat(2, 1, 256, 4, Le16(32) + Le16(498) + Le16(7) + std::string(28, '\x01')) + data), false},
-        {"MS ADPCM, too few coefficients", Riff(AdpcmFormat(2, 1, 256, 4, MsExtra(6, 6)) + data), false},
-        {"MS ADPCM, blocks shorter than the headers", Riff(AdpcmFormat(2, 2, 13, 4, MsExtra(7, 7)) + data), false},
-        {"MS ADPCM, four channels", Riff(AdpcmFormat(2, 4, 256, 4, MsExtra(7, 7)) + data), false},
+        {"IMA ADPCM, 8 bits", Riff(AdpcmFormat(0x11, 1, 256, 8, Le16(2) + Le16(505)) + AdpcmData(256, 1, 2, 0)), false},
+        {"IMA ADPCM, samples not what a block holds", Riff(AdpcmFormat(0x11, 1, 256, 4, Le16(2) + Le16(256)) + AdpcmData(256, 1, 2, 0)), false},
+        {"IMA ADPCM, no extra fields", Riff(AdpcmFormat(0x11, 1, 256, 4, "") + AdpcmData(256, 1, 2, 0)), false},
+        {"MS ADPCM", Riff(AdpcmFormat(2, 1, 256, 4, MsExtra(7, 7)) + AdpcmData(256, 3, 0, 6)), true},
+        {"MS ADPCM, predictor past the standard ones", Riff(AdpcmFormat(2, 1, 256, 4, MsExtra(7, 7)) + AdpcmData(256, 3, 0, 7)), false},
+        {"MS ADPCM, coefficients past the chunk", Riff(AdpcmFormat(2, 1, 256, 4, MsExtra(7, 3)) + AdpcmData(256, 1, 0, 0)), false},
+        {"MS ADPCM, samples not what a block holds", Riff(AdpcmFormat(2, 1, 256, 4, Le16(32) + Le16(498) + Le16(7) + std::string(28, '\x01')) + AdpcmData(256, 1, 0, 0)), false},
+        {"MS ADPCM, too few coefficients", Riff(AdpcmFormat(2, 1, 256, 4, MsExtra(6, 6)) + AdpcmData(256, 1, 0, 0)), false},
+        {"MS ADPCM, blocks shorter than the headers", Riff(AdpcmFormat(2, 2, 13, 4, MsExtra(7, 7)) + AdpcmData(13, 1, 0, 0)), false},
+        {"MS ADPCM, four channels", Riff(AdpcmFormat(2, 4, 256, 4, MsExtra(7, 7)) + AdpcmData(256, 1, 0, 0)), false},
         {"cut in the header", "RIFF" + Le32(4), false},
         {"WAVE start without a WAVE mark", "WAVE" + Le32(4) + "abcd" + FormatChunk() + data, false},
     };

@@ -159,7 +159,7 @@ bool LetteredStatedefKey(int id, const char*& allowed, StateMsg& message) {
     }
 }
 
-bool IsTriggerKeyword(const std::string& keyword) {
+bool IsTriggerKeyword(std::string_view keyword) {
     return keyword == "TRIGGERALL" || TriggerNumberOf(keyword) != 0;
 }
 

@@ -37,7 +37,6 @@ struct ReaderState {
     int mode = kStateNone;
     int statedef = 0;
     int controller = -1;             // -1 while the [State] section has no TYPE
-    bool skippingStates = false;     // after a refused [Statedef] header
     ControllerLineLists lines;
     StateTokenStream stream;
 };
@@ -131,17 +130,11 @@ bool ParseStatedefHeader(const std::string& line, int& number) {
     return true;
 }
 
+// A refused header only prints its message: the reader stays in its section.
 void DispatchStatedefHeader(const std::string& line) {
     int number = 0;
-    if (!ParseStatedefHeader(line, number)) {
-        // Pass over everything up to the next good header: neither these lines nor the
-        // following [State] sections belong to the state before.
-        SetStateSectionMode(kStateNone);
-        reader.skippingStates = true;
-        return;
-    }
+    if (!ParseStatedefHeader(line, number)) return;
     FlushController();
-    reader.skippingStates = false;
     reader.mode = kStateStatedef;
     reader.statedef = number;
     AppendInt(0);
@@ -164,6 +157,10 @@ bool LetteredStatedefKey(int id, const char*& allowed, StateMsg& message) {
     case scSTATEDEF_PHYSICS: allowed = "SCANU", message = StateMsg::PhysicsLetters; return true;
     default: return false;
     }
+}
+
+bool IsTriggerKeyword(std::string_view keyword) {
+    return keyword == "TRIGGERALL" || TriggerNumberOf(keyword) != 0;
 }
 
 // The list of a trigger-like keyword, or null for a plain parameter.
@@ -273,7 +270,10 @@ void ParseStateLine(const std::string& line) {
     if (PackedTokens* list = SortedListOf(keyword)) {
         if (lexer.NextView(token) != kLexEqual) {
             PrintStateMessage(StateMsg::MissingEqual);
-            return RefuseLine(line);
+            RefuseLine(line);
+            // Dropping a trigger line would widen the controller's condition; kept, it
+            // fails to compile like any bad trigger line and its group never holds.
+            if (!IsTriggerKeyword(keyword)) return;
         }
         StoreLine(*list, keyword, afterKeyword);
         return;
@@ -296,7 +296,7 @@ int DispatchStateLine(const std::string& line) {
         return 0;
     }
     if (HasPrefixNoCase(line, "[State ")) {
-        SetStateSectionMode(reader.skippingStates ? kStateNone : kStateState);
+        SetStateSectionMode(kStateState);
         return 0;
     }
     for (const SectionName& s : kWholeSections) {

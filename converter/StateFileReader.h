@@ -9,9 +9,10 @@
 //   controller:       int 1, int n, int c, { line }, end
 //   line:             token of kind line type with the keyword as text, tokens, end
 //   file:             { section }, end
-// A refused line or header is reported and dropped; after a refused [Statedef] header
-// the lines and [State] sections up to the next good header are passed over, so they
-// can never join another state.
+// A refused line is reported and dropped, except a trigger line without "=": it is
+// reported and kept, so the compiler fails it and writes the always-false block in its
+// place (its trigger group then never holds). A refused [Statedef] header is reported
+// and changes nothing: the lines after it go to the section the reader is in.
 #pragma once
 
 #include "converter/PackedTokens.h"

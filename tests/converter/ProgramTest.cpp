@@ -4,6 +4,7 @@
 #include "converter/FileSearch.h"
 #include "converter/StateMessages.h"
 #include "tests/support/ConverterRun.h"
+#include "tests/support/ScopedProcessState.h"
 #include "tests/support/ScriptFileDecoder.h"
 #include "tests/support/TempDir.h"
 
@@ -13,7 +14,6 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -149,8 +149,8 @@ TEST(Program, InputFileSearchCandidates) {
     EXPECT_EQ(InputFileCandidates("foo.cns", "foo"),
               (std::vector<std::string>{"foo.cns", "chars\\foo.cns", "chars\\foo\\foo.cns", "data\\foo.cns"}));
     TempDir dir;
-    char* previous = getcwd(nullptr, 0);
-    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+    const ScopedWorkingFolder inDir(dir.Path());
+    ASSERT_TRUE(inDir.Entered());
     dir.MakeFolder("FOO.CNS");  // a folder of the name as written does not count
     EXPECT_EQ(SearchInputFile("FOO.CNS", "foo"), "FOO.CNS") << "none found: the name as written";
     dir.Write("data/foo.cns", "");
@@ -159,8 +159,6 @@ TEST(Program, InputFileSearchCandidates) {
     EXPECT_EQ(SearchInputFile("FOO.CNS", "foo"), "chars\\foo\\FOO.CNS");
     dir.Write("chars/foo.cns", "");
     EXPECT_EQ(SearchInputFile("FOO.CNS", "foo"), "chars\\FOO.CNS");
-    EXPECT_EQ(chdir(previous), 0);
-    std::free(previous);
 }
 
 namespace {

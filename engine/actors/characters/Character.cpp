@@ -58,11 +58,7 @@ void Character::TickCounters() {
 bool Character::IsFrozen() const { return !activeThisTick || hitPause != 0; }
 bool Character::IsVisible() const { return (assertFlags & kAssertInvisible) == 0; }
 
-// Shadows are drawn for every actor that casts one; the drawing code refines this.
-bool Character::CanDrawShadow() const { return castsShadow != 0; }
-
-// Reflections need the stage's reflection intensity, which no match provides yet.
-bool Character::CanDrawReflection() const { return false; }
+// CanDrawShadow and CanDrawReflection are the drawing code's (Shadows.cpp).
 
 // CanBeHitBy, NotifyHitLanded and ApplyHit are the hit code's (engine/actors/hits).
 int Character::NotifyReversalLanded(CombatState* other, int mutual) { return IgnoreHitEvent(other, mutual); }

@@ -24,4 +24,5 @@ void RegisterStateControllers(StateControllerTable& table) {
     RegisterExplodControllers(table);
     RegisterSoundControllers(table);
     RegisterClipboardControllers(table);
+    RegisterPaletteControllers(table);
 }

@@ -41,3 +41,4 @@ void RegisterHelperControllers(StateControllerTable& table);
 void RegisterExplodControllers(StateControllerTable& table);
 void RegisterSoundControllers(StateControllerTable& table);
 void RegisterClipboardControllers(StateControllerTable& table);
+void RegisterPaletteControllers(StateControllerTable& table);

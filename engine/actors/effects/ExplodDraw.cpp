@@ -1,9 +1,5 @@
 // ExplodDraw.cpp -- drawing an explod: the superpause darkening, the shadow and the
-// sprite with its blending.
-//
-// Palette effects are not drawn yet: they wait for the shared palette swap of actor
-// drawing, which explods will call too. The explod's PalFX time and elapsed counters
-// already run in its tick.
+// sprite with its blending and palette effect.
 #include "engine/actors/effects/Explod.h"
 
 #include "engine/actors/scene/FightSceneCore.h"
@@ -83,7 +79,12 @@ int Explod::Draw(SDL_Surface*, int pass) {
     if (DrawsShadow(*scene)) DrawShadow(*scene, *sprite);
     if (transType < 0) element->ApplyBlend();
     else SetBlendMode(transBlend, transDst, static_cast<uint32_t>(transSrc));
-    sprite->DrawTransformed(drawMatrix);
+    if (palFx.time != 0) {
+        PalFXRecolour recolour(sprite->surface, palFx);
+        sprite->DrawTransformed(drawMatrix);
+    } else {
+        sprite->DrawTransformed(drawMatrix);
+    }
     SetBlendMode(kBlendCopy, 0, 0);
     if (superPause) SetTintWeights(kDarkened, 0);
     return 0;

@@ -32,6 +32,7 @@ class Actor;
 class AnimationSet;
 class Character;
 class Explod;
+class Font;
 class GameObject;
 class SoundArchive;
 class SpriteArchive;
@@ -136,6 +137,13 @@ public:
     virtual float StageZOffset() const { return 0.0f; }
     // The values of the stage that the round set-up reads.
     const StageSettings& GetStageSettings() const { return stageSettings; }
+    // ---- Drawing facts only the match knows (neutral without them)
+    // The screen colour overlay's time runs (ENVCOLOR shows its colour); no shadows and
+    // reflections are drawn then. False without an overlay.
+    virtual bool IsColorOverlayActive() const { return false; }
+    // The font actors write their debug text with: the fight screen's font 3 when it has
+    // at least four fonts; null otherwise.
+    virtual Font* ActorDebugFont() const { return nullptr; }
 
     // ---- The match's shared resources and screen effects. The match supplies them;
     // this base has none of them and changes nothing.

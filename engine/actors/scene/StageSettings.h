@@ -23,4 +23,5 @@ struct StageSettings {
     float rightBound = 1000.0f;
     ShadowParams shadow;
     int32_t reflectionIntensity = 0;     // [Reflection] intensity
+    int32_t reflectionLayer = 0;         // [Reflection] layer: below 0 draws reflections in pass 0
 };

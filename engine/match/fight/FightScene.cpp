@@ -68,7 +68,7 @@ void FightScene::InstallMatchInputDevices() {
         InstallLocalInputDevices(gameType);
         return;
     }
-    const int local = NetIsClient() ? 1 : 0;
+    const int local = IsNetworkClient(gameType) ? 1 : 0;
     input.SetInputDevice(local, std::make_unique<KeyboardInputDevice>(0, 4));
     input.SetInputDevice(1 - local, std::make_unique<NetworkInputDevice>(3));
     input.SetOutputDevice(local, std::make_unique<NetworkOutputDevice>());

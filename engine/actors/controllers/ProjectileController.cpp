@@ -4,17 +4,16 @@
 //
 // Each root owns at most kMaxProjectilesPerRoot live projectiles: a script that fires
 // every tick cannot grow the match without bound.
-#include "converter/ScriptKeywordValues.h"
 #include "converter/ScriptParams.h"
 #include "engine/actors/characters/Character.h"
 #include "engine/actors/controllers/ControllerParams.h"
+#include "engine/actors/controllers/PaletteParams.h"
 #include "engine/actors/controllers/StateControllers.h"
 #include "engine/actors/hits/HitDef.h"
 #include "engine/actors/hits/Projectile.h"
 #include "engine/actors/hits/ProjectileContactLog.h"
 #include "engine/actors/scene/FightSceneCore.h"
 #include "engine/platform/render/Camera.h"
-#include "engine/platform/render/Renderer.h"
 #include "engine/platform/render/Video.h"
 #include "engine/platform/system/EngineSettings.h"
 
@@ -33,87 +32,19 @@ enum ProjectilePosType : int32_t {
     kPosRight = 5,
 };
 
-constexpr int32_t kMaxTrailLength = 60;  // frames
-
-// TRANS values as the converter writes them.
-constexpr int32_t kTransAdd = 2;
-constexpr int32_t kTransAddAlpha = 3;
-constexpr int32_t kTransAdd1 = 4;
-constexpr int32_t kTransSub = 5;
-static_assert(kTransWords[2].value == kTransAdd && kTransWords[3].value == kTransAddAlpha &&
-                  kTransWords[4].value == kTransAdd1 && kTransWords[5].value == kTransSub,
-              "TRANS words");
+// The after-image block under PROJECTILE's names.
+constexpr AfterImageParamIds kProjectileAfterImageIds = {
+    scPARAM_AFTERIMAGE_TIME,         scPARAM_AFTERIMAGE_LENGTH,   scPARAM_AFTERIMAGE_PALCOLOR,
+    scPARAM_AFTERIMAGE_PALINVERTALL, scPARAM_AFTERIMAGE_PALBRIGHT, scPARAM_AFTERIMAGE_PALCONTRAST,
+    scPARAM_AFTERIMAGE_PALPOSTBRIGHT, scPARAM_AFTERIMAGE_PALADD,  scPARAM_AFTERIMAGE_PALMUL,
+    scPARAM_AFTERIMAGE_TIMEGAP,      scPARAM_AFTERIMAGE_FRAMEGAP, scPARAM_AFTERIMAGE_TRANS,
+    scPARAM_ALPHA,
+};
 
 Vec3 ReadPair(const ControllerParams& p, int32_t id, float x, float y) {
     Vec3 v;
     v.Set(p.Float(id, 0, x), p.Float(id, 1, y), 0.0f);
     return v;
-}
-
-void ReadClampedTriple(const ControllerParams& p, int32_t id, int32_t hi, int32_t (&values)[3]) {
-    for (size_t k = 0; k < 3; ++k) values[k] = std::clamp(p.Int(id, k, values[k]), 0, hi);
-}
-
-int32_t ReadGap(const ControllerParams& p, int32_t id, int32_t fallback) {
-    const int32_t v = p.Int(id, 0, fallback);
-    return v >= 2 ? v : 1;
-}
-
-void SetBlend(AfterImageParams& a, int32_t blend, int32_t source, int32_t dest) {
-    a.blend = blend;
-    a.sourceWeight = source;
-    a.destWeight = dest;
-}
-
-void ReadTrailBlend(const ControllerParams& p, AfterImageParams& a) {
-    if (!p.Has(scPARAM_AFTERIMAGE_TRANS)) {
-        a.transType = 1;
-        SetBlend(a, kBlendCopy, 0, 0);
-        return;
-    }
-    a.transType = p.Int(scPARAM_AFTERIMAGE_TRANS, 0, 0);
-    switch (a.transType) {
-    case kTransAdd: SetBlend(a, kBlendAdd, 255, 255); break;
-    case kTransAddAlpha:
-        if (p.Count(scPARAM_ALPHA) >= 2)
-            SetBlend(a, kBlendAdd, std::clamp(p.Int(scPARAM_ALPHA, 0, 0), 0, 255),
-                     std::clamp(p.Int(scPARAM_ALPHA, 1, 0), 0, 255));
-        else
-            SetBlend(a, kBlendAdd, 128, 128);
-        break;
-    case kTransAdd1: SetBlend(a, kBlendAdd, 255, 128); break;
-    case kTransSub: SetBlend(a, kBlendSub, 255, 255); break;
-    default: SetBlend(a, kBlendCopy, 0, 0); break;
-    }
-}
-
-// The after-image block as AFTERIMAGE reads it, under the AFTERIMAGE.* names; false for
-// a LENGTH given without a value or outside 0..60.
-bool ReadTrail(const ControllerParams& p, AfterImageParams& out) {
-    int32_t length = 20;
-    if (p.Has(scPARAM_AFTERIMAGE_LENGTH)) {
-        const ::Value* v = p.Element(scPARAM_AFTERIMAGE_LENGTH, 0);
-        if (!v || v->IsNone()) return false;
-        length = v->ToInt();
-        if (length < 0 || length > kMaxTrailLength) return false;
-    }
-    AfterImageParams a;
-    a.time = p.Int(scPARAM_AFTERIMAGE_TIME, 0, 1);
-    if (a.time <= -1) a.time = -1;
-    a.palColor = std::clamp(p.Int(scPARAM_AFTERIMAGE_PALCOLOR, 0, 256), 0, 256);
-    a.palInvertAll = p.Flag(scPARAM_AFTERIMAGE_PALINVERTALL, 0, false) ? 1 : 0;
-    ReadClampedTriple(p, scPARAM_AFTERIMAGE_PALBRIGHT, 255, a.palBright);
-    ReadClampedTriple(p, scPARAM_AFTERIMAGE_PALCONTRAST, 256, a.palContrast);
-    ReadClampedTriple(p, scPARAM_AFTERIMAGE_PALPOSTBRIGHT, 255, a.palPostBright);
-    ReadClampedTriple(p, scPARAM_AFTERIMAGE_PALADD, 255, a.palAdd);
-    for (size_t k = 0; k < 3; ++k) a.palMul[k] = p.Float(scPARAM_AFTERIMAGE_PALMUL, k, a.palMul[k]);
-    a.timeGap = ReadGap(p, scPARAM_AFTERIMAGE_TIMEGAP, 1);
-    a.frameGap = ReadGap(p, scPARAM_AFTERIMAGE_FRAMEGAP, 4);
-    ReadTrailBlend(p, a);
-    a.length = a.frameGap * std::min(length / a.frameGap, std::max(GetEngineSettings().afterImageMax, 0));
-    a.droppedFrames = 0;
-    out = a;
-    return true;
 }
 
 void ReadMotion(const ControllerParams& p, Projectile& proj) {
@@ -210,7 +141,7 @@ int SctrlProjectile(ScriptContext& context) {
     proj->PlayAction(proj->projAnim);
     proj->ComputeDrawTransform();
     AfterImageParams trail;
-    if (!ReadTrail(p, trail)) return 0;
+    if (!ReadAfterImageParams(p, kProjectileAfterImageIds, GetEngineSettings().afterImageMax, trail)) return 0;
     proj->SetAfterImageParams(trail);
     ArmHitDef(p, *self, *proj);
     scene->AddPendingObject(std::move(proj));

@@ -31,17 +31,9 @@ bool AliveInMatch(const GameObject* object) {
 
 }  // namespace
 
-const AnimElement* ShownElementOf(const AnimPlayer* player) {
-    if (!player || !player->action || player->action->elements.empty()) return nullptr;
-    const auto& elements = player->action->elements;
-    const int index = player->displayedElement;
-    if (index >= 0 && index < static_cast<int>(elements.size())) return elements[index].get();
-    return elements[0].get();
-}
-
 BoxSpan CollectActorBoxes(const Actor& actor, std::vector<HitRect>& rects) {
     BoxSpan span;
-    const AnimElement* element = ShownElementOf(actor.GetAnimPlayer());
+    const AnimElement* element = actor.DisplayedElement();
     span.hasElement = element != nullptr;
     span.attackBegin = span.attackEnd = span.bodyBegin = span.bodyEnd = static_cast<int32_t>(rects.size());
     if (!element) return span;

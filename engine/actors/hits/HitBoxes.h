@@ -1,8 +1,8 @@
 // HitBoxes.h -- the collision-box tests of hit collection.
 //
-// Boxes are those of the element an actor shows (the AnimPlayer's displayed element, or
-// its action's first element when that index is out of range), transformed by the
-// actor's box matrix. A box counts as the rectangle its first and third corners span.
+// Boxes are those of the element an actor shows (Actor::DisplayedElement), transformed
+// by the actor's box matrix. A box counts as the rectangle its first and third corners
+// span.
 #pragma once
 
 #include "engine/actors/hits/CombatState.h"
@@ -11,11 +11,6 @@
 #include <vector>
 
 class Actor;
-struct AnimElement;
-struct AnimPlayer;
-
-// The element `player` shows, or null without a player, an action or elements.
-const AnimElement* ShownElementOf(const AnimPlayer* player);
 
 // Touching edges overlap.
 inline bool AreaOverlap(const HitRect& a, const HitRect& b) {

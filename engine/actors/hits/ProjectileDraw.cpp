@@ -1,14 +1,8 @@
-// ProjectileDraw.cpp -- whether a projectile's shadow and reflection are drawn.
-#include "converter/ScriptKeywordValues.h"
+// ProjectileDraw.cpp -- whether a projectile's shadow and reflection are drawn (the rules
+// of every actor kind are listed in Shadows.h).
+#include "engine/actors/effects/Shadows.h"
 #include "engine/actors/hits/Projectile.h"
-#include "engine/actors/scene/FightSceneCore.h"
 
-bool Projectile::CanDrawShadow() const {
-    const FightSceneCore* scene = GetFightScene();
-    return !scene || (scene->CombinedAssertFlags() & scASSERT_GLOBALNOSHADOW) == 0;
-}
+bool Projectile::CanDrawShadow() const { return !ShadowsHiddenByMatch(); }
 
-bool Projectile::CanDrawReflection() const {
-    const FightSceneCore* scene = GetFightScene();
-    return scene && scene->GetStageSettings().reflectionIntensity != 0;
-}
+bool Projectile::CanDrawReflection() const { return StageReflectionIntensity() != 0 && !ColorOverlayActive(); }

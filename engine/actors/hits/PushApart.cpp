@@ -4,7 +4,6 @@
 // A character's horizontal extent runs from x - back width to x + front width when it
 // faces right (mirrored when it faces left), its vertical extent from y - height to y.
 #include "engine/actors/characters/Character.h"
-#include "engine/actors/hits/HitBoxes.h"
 #include "engine/actors/scene/FightSceneCore.h"
 #include "engine/platform/render/Camera.h"
 #include "engine/platform/render/Video.h"
@@ -44,7 +43,7 @@ float ClampToScreen(const Character& c, float x) {
 
 // The shown element has no body box (an actor without an element still pushes).
 bool ShowsNoBody(const Character& c) {
-    const AnimElement* element = ShownElementOf(c.GetAnimPlayer());
+    const AnimElement* element = c.DisplayedElement();
     return element && element->clsn2.empty();
 }
 

@@ -249,6 +249,12 @@ TEST_F(ProjectileTest, AfterImageSettingsAreCapturedAndAnInvalidLengthFails) {
     EXPECT_EQ(proj->afterImage.frameGap, 3);
     EXPECT_EQ(proj->afterImage.blend, kBlendAdd);
     EXPECT_EQ(p1.vars[2].ToInt(), 1);
+    CollectAndResolve();
+    EndTick();
+    for (int tick = 0; tick < 3; ++tick) Tick();
+    EXPECT_EQ(proj->afterImageRing.initialised, 1);  // each update captured a frame of the trail
+    EXPECT_EQ(proj->afterImageRing.writeIndex, 3);
+    EXPECT_EQ(proj->afterImage.time, 2);
 
     scene.DeleteAllMatchObjects();
     ResetPlayers();

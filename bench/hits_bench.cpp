@@ -12,6 +12,7 @@
 // - 2 every contact: plain definitions, so every accepted contact of the other team
 //   lands (about 5,300 hits a tick, each writing targets, combo and the get-hit state).
 // Sparks and sounds are off (spark numbers and sound groups -1), the damage is 0.
+// BM_CollectHits is the collection alone.
 #include "engine/actors/characters/Character.h"
 #include "engine/actors/hits/Projectile.h"
 #include "engine/match/fight/FightScene.h"

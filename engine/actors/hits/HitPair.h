@@ -58,6 +58,9 @@ struct HitTickState {
     int32_t ReverseBits(int32_t receiver, int32_t attacker) {
         int32_t& at = cursor[attacker];
         const int32_t end = firstPair[attacker + 1];
+        // Among dense contacts the walk moves one pair per call: that step is taken
+        // without a branch, further ones in the loop.
+        if (at < end) at += pairs[at].receiver < receiver ? 1 : 0;
         while (at < end && pairs[at].receiver < receiver) ++at;
         return at < end && pairs[at].receiver == receiver ? pairs[at].bits : 0;
     }

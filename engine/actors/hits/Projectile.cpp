@@ -31,7 +31,6 @@ Projectile::Projectile(Character& creator) {
     if (!owner) owner = &creator;
     parent = ObjectHandle(owner);
     root = owner->root;
-    paletteOwner = ObjectHandle(this);
     sprites = owner->sprites;
     animations = owner->animations;
     sounds = owner->sounds;

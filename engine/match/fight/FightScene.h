@@ -261,6 +261,8 @@ private:
     void StepDecided();
     void StepOver();
     void StepNextWait();
+    // One tick off the round timer unless TIMERFREEZE holds or in training.
+    void RunClock();
     void RefillTraining();
     void CountResult();
     void SetWinPoses();

@@ -235,8 +235,7 @@ void FightScene::StepFighting() {
     ++fightTicks;
     const bool demoOver = GetGameType() == kGameDemo && fightTicks >= demoEndTick;
     if (roundTimer > 0 && SideTotal(1) != 0 && SideTotal(2) != 0) {
-        const bool frozen = (CombinedAssertFlags() & kAssertTimerFreeze) != 0;
-        if (!frozen && GetGameType() != kGameTraining) --roundTimer;
+        RunClock();
         if (demoOver) SetNextScene(kFightScene, kRoundStateDemoOver);
         return;
     }
@@ -246,8 +245,12 @@ void FightScene::StepFighting() {
         return;
     }
     if (roundTimer > 0) {
-        // A side's total is 0: a knock-out, unless NOKO lets the round go on.
-        if (CombinedAssertFlags() & kAssertNoKo) return;
+        // A side's total is 0: a knock-out, unless NOKO lets the round go on; the clock
+        // then runs on, so the round still ends by time over.
+        if (CombinedAssertFlags() & kAssertNoKo) {
+            RunClock();
+            return;
+        }
         KillElement(kElementFight);
         phaseTimer = round.overHitTime;
         SetNextScene(kFightScene, phaseTimer != 0 ? kRoundStateAfterKO : kRoundStateDecided);
@@ -255,6 +258,11 @@ void FightScene::StepFighting() {
         KillElement(kElementFight);
         SetNextScene(kFightScene, kRoundStateDecided);
     }
+}
+
+void FightScene::RunClock() {
+    const bool frozen = (CombinedAssertFlags() & kAssertTimerFreeze) != 0;
+    if (!frozen && GetGameType() != kGameTraining) --roundTimer;
 }
 
 void FightScene::RefillTraining() {

@@ -10,8 +10,8 @@ namespace {
 
 int Other(int side) { return side == 1 ? 2 : 1; }
 
-// Wins side `side` needs against the other side: the match's round wins, or, against a
-// Turns side, that side's member count when it is lower.
+// `wins` of side `side` reach the match's round wins, or, against a Turns side, that
+// side's member count (with `orOneLess`, one win short of either).
 bool Reaches(int wins, int side, int matchWins, bool orOneLess) {
     const int less = orOneLess ? 1 : 0;
     if (wins >= matchWins - less) return true;

@@ -128,6 +128,23 @@ TEST_F(RoundResults, TheFightEndsByKnockOutOrTimeOverUnlessItMayNot) {
     }
 }
 
+TEST_F(RoundResults, TrainingRefillsLifeAfterSixtyTicksWithoutACombo) {
+    Write();
+    Start(kGameTraining);
+    Enter(kRoundStateFighting);
+    P(0)->life = 100;
+    P(1)->power = 0;
+    for (int tick = 1; tick < 60; ++tick) Frame();
+    EXPECT_EQ(P(0)->life, 100) << "59 ticks";
+    EXPECT_EQ(P(1)->power, P(1)->powerMax) << "power is refilled every tick";
+    Frame();
+    EXPECT_EQ(P(0)->life, P(0)->lifeMax) << "from the 60th tick on";
+    P(0)->life = 0;
+    Frame();
+    EXPECT_EQ(P(0)->life, P(0)->lifeMax) << "and on every later one";
+    EXPECT_EQ(State(), kRoundStateFighting) << "no clock, no end";
+}
+
 TEST_F(RoundResults, ASimulSideWithOneMemberStandingWinsAndNamesBoth) {
     Write();
     GetTeamSetup(1) = TeamSetup{kTeamSimul, 2, 0};

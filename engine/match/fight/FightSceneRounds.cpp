@@ -232,7 +232,7 @@ void FightScene::StepFightShown() {
 }
 
 void FightScene::StepFighting() {
-    ++fightTicks;
+    if (fightTicks < INT32_MAX) ++fightTicks;
     const bool demoOver = GetGameType() == kGameDemo && fightTicks >= demoEndTick;
     if (roundTimer > 0 && SideTotal(1) != 0 && SideTotal(2) != 0) {
         RunClock();

@@ -1,6 +1,6 @@
 // Command recognition per tick for a typical command file: 40 commands (specials,
-// supers, dashes, button combinations, a charge and holds) against a random input
-// history of 300 frames.
+// supers, dashes, button combinations, two charges and holds) against the 300-frame
+// history of random input, one new frame each tick.
 #include "engine/actors/commands/CommandFile.h"
 #include "engine/platform/input/InputManager.h"
 

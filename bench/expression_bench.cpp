@@ -1,13 +1,13 @@
 // expression_bench.cpp -- compile time of expression lines, ordinary and deeply nested.
 // The nested lines show whether time grows linearly with their nesting (the argument).
+// The compiler prints its trace as it compiles; that printing is part of its work, but
+// the trace goes to a stream that discards it, so no output I/O is measured.
 #include "converter/CodeEmitter.h"
 #include "converter/ExpressionCompiler.h"
 #include "converter/KeywordMaps.h"
 #include "converter/StringTable.h"
 
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -21,23 +21,35 @@ std::string Repeat(const std::string& s, int n) {
     return out;
 }
 
-// Compiles `line` once per iteration with the trace going to a scratch file.
+#if defined(__GLIBC__)
+// A stream whose writes go nowhere (nothing reaches a file or the system).
+FILE* OpenDiscardingStream() {
+    cookie_io_functions_t functions{};
+    functions.write = [](void*, const char*, size_t size) -> ssize_t { return static_cast<ssize_t>(size); };
+    return fopencookie(nullptr, "w", functions);
+}
+#else
+FILE* OpenDiscardingStream() { return std::fopen("/dev/null", "w"); }
+#endif
+
+// Compiles `line` once per iteration, the trace going to a discarding stream put in
+// place of standard output for the loop (the C library's stdout is a variable).
 void CompileRepeatedly(benchmark::State& state, const std::string& line) {
     BuildKeywordMaps();
-    std::fflush(stdout);
-    const int saved = dup(fileno(stdout));
-    FILE* scratch = std::tmpfile();
-    if (scratch) dup2(fileno(scratch), fileno(stdout));
     const std::vector<ScriptToken> tokens = TokenizeExpression(line);
+    FILE* sink = OpenDiscardingStream();
+    if (!sink) return state.SkipWithError("no stream to discard the trace");
+    std::setvbuf(sink, nullptr, _IOFBF, 1 << 16);
+    std::fflush(stdout);
+    FILE* const saved = stdout;
+    stdout = sink;
     for (auto _ : state) {
         TokenCursor cursor(tokens);
         BeginBlock();
         benchmark::DoNotOptimize(CompileLogicalOr(cursor));
-        std::rewind(stdout);
     }
-    std::fflush(stdout);
-    if (saved >= 0) dup2(saved, fileno(stdout)), close(saved);
-    if (scratch) std::fclose(scratch);
+    stdout = saved;
+    std::fclose(sink);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(tokens.size()));
     FreeKeywordMaps();
 }

@@ -1,5 +1,5 @@
 // History reads as command recognition makes them: 40 commands of 8 steps, each step
-// looking back over a 1200-frame window of both players' history.
+// looking back over the whole 300-frame history of one of the two players.
 #include "engine/platform/input/InputManager.h"
 
 #include <benchmark/benchmark.h>
@@ -15,7 +15,7 @@ void BM_HistoryWindow(benchmark::State& state) {
         uint32_t seen = 0;
         for (int command = 0; command < 40; ++command) {
             for (int step = 0; step < 8; ++step) {
-                for (int n = 0; n < 1200; ++n) {
+                for (int n = 0; n < InputManager::kHistoryLength; ++n) {
                     seen |= manager.Held(command & 1, n) | manager.Pressed(command & 1, n) |
                             manager.Released(command & 1, n);
                 }
@@ -23,7 +23,7 @@ void BM_HistoryWindow(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(seen);
     }
-    state.SetItemsProcessed(state.iterations() * 40 * 8 * 1200 * 3);
+    state.SetItemsProcessed(state.iterations() * 40 * 8 * InputManager::kHistoryLength * 3);
 }
 BENCHMARK(BM_HistoryWindow);
 

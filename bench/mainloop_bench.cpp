@@ -1,5 +1,6 @@
-// One frame of the main loop with 300 objects that do no drawing work: sort by
-// priority, update, four draw passes, post-frame.
+// One frame of the main loop with 300 objects that do no work of their own: input
+// poll, update, sort by priority, four draw passes, post-frame, and a present without
+// a window.
 #include "engine/platform/system/EngineSettings.h"
 #include "engine/platform/system/GameObject.h"
 #include "engine/platform/system/MainLoop.h"

@@ -57,10 +57,11 @@ void AppendBlock(std::vector<uint16_t>& out, uint16_t id, const std::vector<uint
 int CountingHandler(ScriptContext&) { return 1; }
 
 void BM_ArithmeticBlock(benchmark::State& state) {
-    // 100 opcodes: 1, then 33 times (x * 3 + 7 - 5 mixed int and float literals).
+    // 100 opcodes: 1, then 16 times ((x + n) * 3 - 5) with integer literals, then three
+    // zeros pushed.
     std::vector<uint16_t> code = {scFUNC_PUSH_INT_ONE};
     int opcodes = 1;
-    while (opcodes + 3 <= 100) {
+    while (opcodes + 6 <= 100) {
         Append(code, {scFUNC_PUSH_INT16, static_cast<uint16_t>(opcodes), scFUNC_ADD,
                       scFUNC_PUSH_INT16, 3, scFUNC_MUL, scFUNC_PUSH_INT16, 5, scFUNC_SUB});
         opcodes += 6;

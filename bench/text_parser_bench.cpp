@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,11 +87,17 @@ void BM_LoadOneLongLineZipMember(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadOneLongLineZipMember)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
 
+// Lookups of keys that the store holds (a store of 100 keys, and of 2000), each by
+// another key; the key texts are made before the loop.
 void BM_GetIntInLargeStore(benchmark::State& state) {
-    const Store store(static_cast<int>(state.range(0)));
-    int i = 0;
+    const int keys = static_cast<int>(state.range(0));
+    const Store store(keys);
+    std::vector<std::string> names;
+    for (int i = 0; i < keys; ++i) names.push_back("key" + std::to_string(i));
+    size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(store.GetInt("section", "key" + std::to_string(i++ % 2000), 0, 0));
+        benchmark::DoNotOptimize(store.GetInt("section", names[i], 0, 0));
+        i = i + 1 == names.size() ? 0 : i + 1;
     }
 }
 BENCHMARK(BM_GetIntInLargeStore)->Arg(100)->Arg(2000);

@@ -4,6 +4,7 @@
 #include "converter/OutputFile.h"
 #include "converter/ScriptFormat.h"
 #include "converter/ScriptOpcodes.h"
+#include "converter/TraceWriter.h"
 
 #include <cassert>
 #include <charconv>
@@ -16,15 +17,13 @@ std::vector<uint16_t> codeOutput;
 
 // Writes `head`, `value` in decimal and `tail` to the trace in one write, as printf's
 // "%d" would show the value.
-void TraceNumber(const char* head, int value, const char* tail) {
-    char line[64];
-    const size_t headLength = std::strlen(head);
-    const size_t tailLength = std::strlen(tail);
-    assert(headLength + 11 + tailLength <= sizeof line);
-    std::memcpy(line, head, headLength);
-    char* end = std::to_chars(line + headLength, line + sizeof line, value).ptr;
-    std::memcpy(end, tail, tailLength);
-    std::fwrite(line, 1, static_cast<size_t>(end - line) + tailLength, stdout);
+template <size_t HeadSize, size_t TailSize>
+void TraceNumber(const char (&head)[HeadSize], int value, const char (&tail)[TailSize]) {
+    char line[HeadSize + 11 + TailSize];
+    std::memcpy(line, head, HeadSize - 1);
+    char* end = std::to_chars(line + HeadSize - 1, line + sizeof line, value).ptr;
+    std::memcpy(end, tail, TailSize - 1);
+    TraceWrite(line, static_cast<size_t>(end - line) + TailSize - 1);
 }
 
 }  // namespace
@@ -75,12 +74,12 @@ const std::vector<uint16_t>& CurrentBlock() { return codeBlock; }
 const std::vector<uint16_t>& CodeOutputWords() { return codeOutput; }
 
 void EmitPushZero() {
-    std::fputs("scFUNC_PUSH_INT_ZERO\n", stdout);
+    TraceText("scFUNC_PUSH_INT_ZERO\n");
     EmitWord(scFUNC_PUSH_INT_ZERO);
 }
 
 void EmitPushOne() {
-    std::fputs("scFUNC_PUSH_INT_ONE\n", stdout);
+    TraceText("scFUNC_PUSH_INT_ONE\n");
     EmitWord(scFUNC_PUSH_INT_ONE);
 }
 

@@ -529,13 +529,30 @@ const ControllerRuleRow* FindControllerRules(int number) {
     return FindRowByNumber(kControllerRules, kFirstController, number);
 }
 
-const ParamRule* FindParamRule(int number, int param) {
+namespace {
+
+const ParamRule* SearchParamRule(int number, int param) {
     const ControllerRuleRow* row = FindControllerRules(number);
     if (!row) return nullptr;
     if (row->number == scCTRL_NULL) return &kNull[0];
     for (size_t i = 0; i < row->ruleCount; ++i)
         if (row->rules[i].param == param) return &row->rules[i];
     return nullptr;
+}
+
+}  // namespace
+
+// The rules are constant, so the answers of recent questions are kept: a controller's
+// parameters come again and again, and HITDEF has a hundred rules to search.
+const ParamRule* FindParamRule(int number, int param) {
+    struct Answer {
+        int number = -1, param = -1;
+        const ParamRule* rule = nullptr;
+    };
+    static Answer answers[256];
+    Answer& a = answers[static_cast<unsigned>(number * 31 + param) & 255u];
+    if (a.number != number || a.param != param) a = {number, param, SearchParamRule(number, param)};
+    return a.rule;
 }
 
 bool CompileParamValue(TokenCursor& cursor, const ParamRule& rule) {

@@ -1,6 +1,6 @@
 // ConverterMessages.h -- the converter's messages, as the Shift-JIS bytes it prints.
 //
-// The texts are written here in UTF-8 and converted once, on first use. Messages with a
+// The texts are kept as the CP932 bytes they print, each beside its UTF-8 text. Messages with a
 // "%s" take one argument; file text is only ever that argument, never the format.
 #pragma once
 
@@ -30,6 +30,9 @@ enum class Msg {
 
 // The message's bytes, ready to print (and to use as the format of its one argument).
 const std::string& MessageText(Msg id);
+
+// The message as written in UTF-8 (MessageText is its CP932 form).
+const char* MessageSourceText(Msg id);
 
 // Prints a message without argument.
 void PrintMessage(Msg id);

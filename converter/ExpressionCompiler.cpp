@@ -10,6 +10,7 @@
 #include <cassert>
 #include <cctype>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -35,6 +36,34 @@ constexpr BinaryOperator kMultiplicativeOps[] = {
     {kLexStar, scFUNC_MUL}, {kLexSlash, scFUNC_DIV}, {kLexPercent, scFUNC_MOD}};
 constexpr BinaryOperator kPowerOps[] = {{kLexPower, scFUNC_POW}};
 constexpr BinaryOperator kPrefixOps[] = {{kLexMinus, scFUNC_MINUS}, {kLexBang, scFUNC_LNOT}, {kLexTilde, scFUNC_ANOT}};
+
+// The tokens that some level takes after an operand: every binary operator above, and
+// the postfix "!".
+struct OperandFollowers {
+    bool taken[128] = {};
+    template <size_t N>
+    constexpr void Add(const BinaryOperator (&ops)[N]) {
+        for (const BinaryOperator& op : ops) taken[op.token] = true;
+    }
+    constexpr OperandFollowers() {
+        Add(kLogicalOrOps), Add(kLogicalXorOps), Add(kLogicalAndOps), Add(kBitOrOps), Add(kBitXorOps);
+        Add(kBitAndOps), Add(kEqualityOps), Add(kRelationalOps), Add(kShiftOps), Add(kAdditiveOps);
+        Add(kMultiplicativeOps), Add(kPowerOps);
+        taken[kLexBang] = true;
+    }
+    bool operator()(int kind) const { return kind >= 0 && kind < 128 && taken[kind]; }
+};
+
+constexpr OperandFollowers kTakenAfterOperand;
+
+// A number that no operator follows: every level would only pass it down to the
+// primary and back, so the primary alone compiles it, with the same code and trace.
+// The nesting it would take (two levels) must fit.
+bool IsLoneNumber(const TokenCursor& cursor) {
+    const int kind = cursor.Kind();
+    return (kind == kLexInteger || kind == kLexReal) && cursor.depth + 1 < kMaxExpressionDepth &&
+           !kTakenAfterOperand(cursor.Peek(1).kind);
+}
 
 template <size_t N>
 const BinaryOperator* OperatorAt(const TokenCursor& cursor, const BinaryOperator (&ops)[N]) {
@@ -178,17 +207,10 @@ const ScriptToken& TokenCursor::Peek(size_t ahead) const {
     return at < count_ ? tokens_[at] : kEndToken;
 }
 
-void TokenCursor::Advance() {
-    if (position_ < count_ && tokens_[position_].kind != kLexEnd) ++position_;
-}
-
-bool TokenCursor::Accept(int kind) {
-    if (!IsKind(kind)) return false;
-    Advance();
-    return true;
-}
+const ScriptToken& TokenCursor::EndToken() { return kEndToken; }
 
 bool CompileLogicalOr(TokenCursor& cursor) {
+    if (IsLoneNumber(cursor)) return CompilePrimary(cursor);
     if (!EnterNesting(cursor)) return false;
     const bool ok = CompileBinaryLevel(cursor, CompileLogicalXor, kLogicalOrOps);
     --cursor.depth;
@@ -263,34 +285,52 @@ bool CompilePostfix(TokenCursor& cursor) {
     return ok && CompilePostfixTail(cursor);
 }
 
-void AppendExpressionTokens(ScriptLexer& lexer, std::vector<ScriptToken>& out) {
-    const auto& triggers = GetKeywordMaps().triggers;
+namespace {
+
+// Hands each token of the rest of the line to emit(kind, text), keywords mapped as
+// AppendExpressionTokens describes.
+template <typename Emit>
+void ForEachExpressionToken(ScriptLexer& lexer, Emit emit) {
+    const KeywordMap& triggers = GetKeywordMaps().triggers;
     for (;;) {
-        const ScriptToken& token = lexer.NextToken();
-        if (token.kind == kLexEnd) return;
-        if (token.kind != kLexIdentifier) {
-            out.push_back(token);
+        std::string_view text;
+        const int kind = lexer.NextView(text);
+        if (kind == kLexEnd) return;
+        if (kind != kLexIdentifier) {
+            emit(kind, text);
             continue;
         }
-        const int keyword = LookupKeyword(triggers, token.text);
+        const int keyword = LookupKeyword(triggers, text);
         if (keyword >= 0) {
-            out.push_back(ScriptToken{keyword, token.text});
+            emit(keyword, text);
             continue;
         }
-        const char first = token.text[0];
-        const std::string rest = token.text.substr(1);
-        const bool prefixLetter = first == 'S' || first == 'F';
-        const int restKeyword = prefixLetter && !rest.empty() ? LookupKeyword(triggers, rest) : -1;
+        const char first = text.empty() ? '\0' : text[0];
+        const std::string_view rest = text.empty() ? text : text.substr(1);
+        const bool prefixLetter = (first == 'S' || first == 'F') && !rest.empty();
+        const int restKeyword = prefixLetter ? LookupKeyword(triggers, rest) : -1;
         if (restKeyword >= 0) {
-            out.push_back(ScriptToken{kLexIdentifier, std::string(1, first)});
-            out.push_back(ScriptToken{restKeyword, rest});
-        } else if (prefixLetter && !rest.empty() && std::isdigit(static_cast<unsigned char>(rest[0]))) {
-            out.push_back(ScriptToken{kLexIdentifier, std::string(1, first)});
-            out.push_back(ScriptToken{kLexInteger, rest});
+            emit(kLexIdentifier, text.substr(0, 1));
+            emit(restKeyword, rest);
+        } else if (prefixLetter && std::isdigit(static_cast<unsigned char>(rest[0]))) {
+            emit(kLexIdentifier, text.substr(0, 1));
+            emit(kLexInteger, rest);
         } else {
-            out.push_back(token);
+            emit(kLexIdentifier, text);
         }
     }
+}
+
+}  // namespace
+
+void AppendExpressionTokens(ScriptLexer& lexer, std::vector<ScriptToken>& out) {
+    ForEachExpressionToken(lexer, [&out](int kind, std::string_view text) {
+        out.push_back(ScriptToken{kind, std::string(text)});
+    });
+}
+
+void AppendExpressionTokens(ScriptLexer& lexer, PackedTokens& out) {
+    ForEachExpressionToken(lexer, [&out](int kind, std::string_view text) { out.Append(kind, text); });
 }
 
 std::vector<ScriptToken> TokenizeExpression(const std::string& text) {

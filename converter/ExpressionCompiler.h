@@ -18,6 +18,7 @@
 //   keyword tokens are looked up there.
 #pragma once
 
+#include "converter/PackedTokens.h"
 #include "converter/ScriptLexer.h"
 
 #include <cstddef>
@@ -35,7 +36,7 @@ public:
     TokenCursor(const ScriptToken* tokens, size_t count, size_t position = 0);
     explicit TokenCursor(const std::vector<ScriptToken>& tokens, size_t position = 0);
 
-    const ScriptToken& Current() const { return Peek(0); }
+    const ScriptToken& Current() const { return position_ < count_ ? tokens_[position_] : EndToken(); }
     // The token `ahead` places after the current one; never past the first end token.
     const ScriptToken& Peek(size_t ahead) const;
     int Kind() const { return Current().kind; }
@@ -43,9 +44,15 @@ public:
     bool AtEnd() const { return Current().kind == kLexEnd; }
 
     // Moves to the next token; stays on an end token.
-    void Advance();
+    void Advance() {
+        if (position_ < count_ && tokens_[position_].kind != kLexEnd) ++position_;
+    }
     // Advances and returns true when the current token has `kind`; false otherwise.
-    bool Accept(int kind);
+    bool Accept(int kind) {
+        if (!IsKind(kind)) return false;
+        Advance();
+        return true;
+    }
 
     size_t Position() const { return position_; }
     void SetPosition(size_t position) { position_ = position; }
@@ -56,6 +63,8 @@ public:
     int recompiles = 0;
 
 private:
+    static const ScriptToken& EndToken();
+
     const ScriptToken* tokens_;
     size_t count_;
     size_t position_;
@@ -90,6 +99,7 @@ bool CompilePrimary(TokenCursor& cursor);
 // and the keyword's token; one whose rest begins with a digit becomes the letter and an
 // integer token with the rest. Every other token is appended unchanged.
 void AppendExpressionTokens(ScriptLexer& lexer, std::vector<ScriptToken>& out);
+void AppendExpressionTokens(ScriptLexer& lexer, PackedTokens& out);
 
 // The tokens of `text` as AppendExpressionTokens gives them, ended by an end token.
 std::vector<ScriptToken> TokenizeExpression(const std::string& text);

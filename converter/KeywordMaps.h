@@ -5,10 +5,34 @@
 // keys, so a lookup costs about the same whatever the size of the list.
 #pragma once
 
-#include <string>
-#include <unordered_map>
+#include "converter/NumberingTable.h"
 
-using KeywordMap = std::unordered_map<std::string, int>;
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// The names of one numbering table, found by exact text. The map refers to the table's
+// rows (static data) and holds only an index per slot.
+class KeywordMap {
+public:
+    // Replaces the contents with the rows of `table` (numbers first + i).
+    template <size_t N>
+    void Assign(const NumberedName (&table)[N]) {
+        Assign(table, N);
+    }
+    void Assign(const NumberedName* rows, size_t count);
+    void Clear();
+    bool empty() const { return count_ == 0; }
+    size_t size() const { return count_; }
+
+    // The number of `word`, or -1 when no row has that exact name.
+    int Find(std::string_view word) const;
+
+private:
+    const NumberedName* rows_ = nullptr;
+    size_t count_ = 0;
+    std::vector<uint16_t> slots_;  // row + 1, or 0 for an empty slot; a power of two long
+};
 
 struct KeywordMaps {
     KeywordMap controllers;     // ControllerKeywordMap: 512 + i
@@ -22,7 +46,7 @@ struct KeywordMaps {
 const KeywordMaps& GetKeywordMaps();
 
 // The number of `word` in `map`, or -1 when the word is no keyword of that kind.
-int LookupKeyword(const KeywordMap& map, const std::string& word);
+inline int LookupKeyword(const KeywordMap& map, std::string_view word) { return map.Find(word); }
 
 void BuildKeywordMaps();
 

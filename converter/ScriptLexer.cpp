@@ -49,21 +49,51 @@ static_assert(AllStartWithP(kProjectileNames), "the word scan tries these names 
 // operator (-1 for none).
 struct ByteClasses {
     bool delimiter[256] = {};
-    bool startsTwoChar[256] = {};
+    bool lead[256] = {};  // Shift-JIS lead bytes
     int oneCharKind[256] = {};
+    // The two-character operators by their first character: up to two second characters
+    // each, with their kinds.
+    char second[256][2] = {};
+    int twoCharKind[256][2] = {};
 
     constexpr ByteClasses() {
         for (int& kind : oneCharKind) kind = -1;
         for (const char* p = "!\"%&()*+,-/:<=>[]^|~"; *p; ++p) delimiter[static_cast<unsigned char>(*p)] = true;
         delimiter[0] = delimiter[static_cast<unsigned char>('\t')] = delimiter[static_cast<unsigned char>(' ')] = true;
-        for (const OperatorSpelling& op : kTwoCharOperators)
-            startsTwoChar[static_cast<unsigned char>(op.text[0])] = true;
+        for (int c = 0; c < 256; ++c) lead[c] = IsShiftJisLead(static_cast<unsigned char>(c));
+        for (const OperatorSpelling& op : kTwoCharOperators) {
+            const unsigned char first = static_cast<unsigned char>(op.text[0]);
+            const int slot = second[first][0] == 0 ? 0 : 1;
+            second[first][slot] = op.text[1];
+            twoCharKind[first][slot] = op.kind;
+        }
         for (const OperatorSpelling& op : kOneCharOperators)
             oneCharKind[static_cast<unsigned char>(op.text[0])] = op.kind;
     }
 };
 
+constexpr bool AtMostTwoPerFirstCharacter() {
+    for (const OperatorSpelling& a : kTwoCharOperators) {
+        int same = 0;
+        for (const OperatorSpelling& b : kTwoCharOperators) same += a.text[0] == b.text[0];
+        if (same > 2 || a.text[1] == 0) return false;
+    }
+    return true;
+}
+static_assert(AtMostTwoPerFirstCharacter(), "ByteClasses keeps two second characters per first one");
+
 constexpr ByteClasses kClasses;
+
+// The spelling of each operator kind, from the same lists.
+struct OperatorTexts {
+    const char* text[128] = {};
+    constexpr OperatorTexts() {
+        for (const OperatorSpelling& op : kTwoCharOperators) text[op.kind] = op.text;
+        for (const OperatorSpelling& op : kOneCharOperators) text[op.kind] = op.text;
+    }
+};
+
+constexpr OperatorTexts kOperatorTexts;
 
 const ByteClasses& Classes() { return kClasses; }
 
@@ -80,15 +110,19 @@ int CompareTokenText(const std::string& a, const char* b) {
     return a.size() < bLength ? -1 : (a.size() > bLength ? 1 : 0);
 }
 
+const char* OperatorText(int kind) { return kind >= 0 && kind < 128 ? kOperatorTexts.text[kind] : nullptr; }
+
 size_t CountChars(const char* text) { return std::strlen(text); }
 
-int32_t ScriptToken::ToInt() const {
-    const char* p = text.c_str();
-    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+') ++p;
+int32_t ParseTokenInt(const char* p, const char* end) {
+    const auto at = [&p, end] { return p < end ? *p : '\0'; };
+    // isspace and isdigit of the C locale (the converter never sets another one).
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (space(at())) ++p;
+    const bool negative = at() == '-';
+    if (at() == '-' || at() == '+') ++p;
     long long value = 0;
-    for (; std::isdigit(static_cast<unsigned char>(*p)); ++p) {
+    for (; IsDigit(at()); ++p) {
         value = value * 10 + (*p - '0');
         if (value > static_cast<long long>(INT32_MAX) + 1) break;
     }
@@ -97,6 +131,8 @@ int32_t ScriptToken::ToInt() const {
     if (value < INT32_MIN) return INT32_MIN;
     return static_cast<int32_t>(value);
 }
+
+int32_t ScriptToken::ToInt() const { return ParseTokenInt(text.data(), text.data() + text.size()); }
 
 float ScriptToken::ToFloat() const { return std::strtof(text.c_str(), nullptr); }
 
@@ -112,7 +148,7 @@ const char* ScriptLexer::WordEnd() const {
     const char* p = cursor_;
     if (AtEnd(p)) return p;  // called on its own at the end: an empty word
     const size_t left = static_cast<size_t>(end_ - p);
-    const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    const char first = *p >= 'a' && *p <= 'z' ? static_cast<char>(*p - 'a' + 'A') : *p;
     for (const char* name : kProjectileNames) {
         if (first != 'P') break;  // no projectile-trigger name can start here
         const size_t n = std::strlen(name);
@@ -122,64 +158,65 @@ const char* ScriptLexer::WordEnd() const {
     if (first == 'F' || first == 'S') {
         const char next = AtEnd(p + 1) ? '\0' : p[1];
         if (IsDigit(next) || next == '-' || next == '(') return p + 1;
-        if (left >= 7 && strncasecmp(p + 1, "IFELSE", 6) == 0) return p + 1;
+        if (left >= 7 && (next == 'I' || next == 'i') && strncasecmp(p + 1, "IFELSE", 6) == 0) return p + 1;
     }
-    const bool* delimiter = Classes().delimiter;
-    while (!AtEnd(p) && !delimiter[static_cast<unsigned char>(*p)]) {
+    const ByteClasses& classes = Classes();
+    // A NUL is a delimiter, so the scan stops at the end of the text or at a NUL.
+    while (p < end_ && !classes.delimiter[static_cast<unsigned char>(*p)]) {
         // A lead byte takes its trail byte with it, but never the end of the text.
-        if (IsShiftJisLead(static_cast<unsigned char>(*p)) && !AtEnd(p + 1)) ++p;
+        if (classes.lead[static_cast<unsigned char>(*p)] && !AtEnd(p + 1)) ++p;
         ++p;
     }
     return p;
 }
 
-void ScriptLexer::ReadString() {
+int ScriptLexer::ReadString(std::string_view& text) {
     const char* p = cursor_ + 1;
     const char* start = p;
     while (!AtEnd(p) && *p != '"') ++p;
-    token_.kind = kLexString;
-    token_.text.assign(start, p);
+    text = std::string_view(start, static_cast<size_t>(p - start));
     cursor_ = (!AtEnd(p) && *p == '"') ? p + 1 : p;
+    return kLexString;
 }
 
-bool ScriptLexer::ReadOperator() {
+int ScriptLexer::ReadOperator(std::string_view& text) {
     const ByteClasses& classes = Classes();
     const unsigned char first = static_cast<unsigned char>(cursor_[0]);
-    if (classes.startsTwoChar[first] && !AtEnd(cursor_ + 1)) {
-        for (const OperatorSpelling& op : kTwoCharOperators) {
-            if (cursor_[0] != op.text[0] || cursor_[1] != op.text[1]) continue;
-            token_.kind = op.kind;
-            token_.text.assign(cursor_, 2);
+    if (classes.second[first][0] != 0 && !AtEnd(cursor_ + 1)) {
+        for (int slot = 0; slot < 2; ++slot) {
+            if (classes.second[first][slot] == 0 || cursor_[1] != classes.second[first][slot]) continue;
+            text = std::string_view(cursor_, 2);
             cursor_ += 2;
-            return true;
+            return classes.twoCharKind[first][slot];
         }
     }
-    if (classes.oneCharKind[first] < 0) return false;
-    token_.kind = classes.oneCharKind[first];
-    token_.text.assign(cursor_, 1);
+    const int kind = classes.oneCharKind[first];
+    if (kind < 0) return -1;
+    text = std::string_view(cursor_, 1);
     cursor_ += 1;
-    return true;
+    return kind;
+}
+
+int ScriptLexer::NextView(std::string_view& text) {
+    SkipBlanks();
+    if (AtEnd(cursor_)) {
+        text = std::string_view();
+        return kLexEnd;
+    }
+    if (*cursor_ == '"') return ReadString(text);
+    const int op = ReadOperator(text);
+    if (op >= 0) return op;
+    const char* end = WordEnd();
+    text = std::string_view(cursor_, static_cast<size_t>(end - cursor_));
+    const unsigned char first = static_cast<unsigned char>(*cursor_);
+    cursor_ = end;
+    if (std::isdigit(first) || first == '.') return text.find('.') != std::string_view::npos ? kLexReal : kLexInteger;
+    return kLexIdentifier;
 }
 
 const ScriptToken& ScriptLexer::NextToken() {
-    SkipBlanks();
-    if (AtEnd(cursor_)) {
-        token_.kind = kLexEnd;
-        token_.text.clear();
-        return token_;
-    }
-    if (*cursor_ == '"') {
-        ReadString();
-        return token_;
-    }
-    if (ReadOperator()) return token_;
-    const char* end = WordEnd();
-    token_.text.assign(cursor_, end);
-    const unsigned char first = static_cast<unsigned char>(*cursor_);
-    if (std::isdigit(first) || first == '.')
-        token_.kind = token_.text.find('.') != std::string::npos ? kLexReal : kLexInteger;
-    else
-        token_.kind = kLexIdentifier;
-    cursor_ = end;
+    std::string_view text;
+    token_.kind = NextView(text);
+    token_.text.assign(text.data(), text.size());
     return token_;
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Token kinds of the lexer; the comparison operators are the format's comparison tokens. Later stages reuse ScriptToken with other kinds (keyword
 // tokens 256 and up, line types, parameter ids).
@@ -51,6 +52,10 @@ enum LexKind : int {
 };
 
 
+// The decimal integer at the start of [begin, end) (blanks, a sign, then digits; the rest
+// is ignored; a NUL ends the text), saturated to the 32-bit range; 0 without digits.
+int32_t ParseTokenInt(const char* begin, const char* end);
+
 struct ScriptToken {
     int kind = kLexEnd;
     std::string text;
@@ -71,6 +76,10 @@ bool IsTokenDelimiter(unsigned char c);
 // Byte-wise comparison: 0 when equal, negative when `a` sorts first (a prefix first).
 int CompareTokenText(const std::string& a, const char* b);
 
+// The spelling of an operator token kind ("!=", ":" for kLexString), or null for any
+// other kind.
+const char* OperatorText(int kind);
+
 // The length of a NUL-terminated text.
 size_t CountChars(const char* text);
 
@@ -82,6 +91,9 @@ public:
     // Reads and returns the next token. The returned token is overwritten by the next
     // call. At the end of the text every call returns the end token again.
     const ScriptToken& NextToken();
+    // The same reading without copying the text: returns the kind and sets `text` to the
+    // token's bytes in the lexer's text.
+    int NextView(std::string_view& text);
 
     void SkipBlanks();
     void SetCursor(const char* p) { cursor_ = p; }
@@ -91,8 +103,8 @@ public:
 
 private:
     bool AtEnd(const char* p) const { return p >= end_ || *p == '\0'; }
-    void ReadString();
-    bool ReadOperator();
+    int ReadString(std::string_view& text);
+    int ReadOperator(std::string_view& text);  // -1 when no operator starts here
 
     const char* cursor_;
     const char* end_;

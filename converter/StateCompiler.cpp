@@ -6,61 +6,123 @@
 #include "converter/ScriptControllers.h"
 #include "converter/ScriptFormat.h"
 #include "converter/ScriptParams.h"
+#include "converter/TraceWriter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
-// The stream and a cursor over it; records step past end tokens by position.
-struct StreamWalk {
-    const StateTokenStream& tokens;
-    TokenCursor cursor;
+// A walk over the packed stream a token at a time; a line is unpacked whole before it
+// is compiled. Past the last token every read gives an end token.
+class StreamWalk {
+public:
+    explicit StreamWalk(const StateTokenStream& stream) : reader_(stream) { Load(); }
 
-    explicit StreamWalk(const StateTokenStream& stream) : tokens(stream), cursor(stream) {}
-    size_t Position() const { return cursor.Position(); }
-    void StepPast() { cursor.SetPosition(cursor.Position() + 1); }
-    bool AtInt() const { return cursor.IsKind(kLexInteger); }
-    bool AtInt(int value) const { return AtInt() && cursor.Current().ToInt() == value; }
-    // The position of the end token that closes the line starting here.
-    size_t LineEnd() const {
-        size_t i = cursor.Position();
-        while (i < tokens.size() && !tokens[i].IsKind(kLexEnd)) ++i;
-        return i;
+    int Kind() const { return kind_; }
+    bool AtEnd() const { return kind_ == kLexEnd; }
+    bool AtInt() const { return kind_ == kLexInteger; }
+    bool AtInt(int value) const { return AtInt() && CurrentInt() == value; }
+    int32_t CurrentInt() const { return ParseTokenInt(text_.data(), text_.data() + text_.size()); }
+    void StepPast() { Load(); }
+
+    // Unpacks the line that starts at the current token, up to the end token that closes
+    // it (or the end of the stream); the walk then stands after that end token.
+    void TakeLine() {
+        size_ = 0;
+        while (!AtEnd()) {
+            if (size_ == line_.size()) line_.emplace_back();
+            line_[size_].kind = kind_;
+            line_[size_].text.assign(text_.data(), text_.size());
+            ++size_;
+            Load();
+        }
+        Load();
     }
+    // The tokens of the line taken last, its end token not included.
+    const ScriptToken* LineTokens() const { return line_.data(); }
+    size_t LineSize() const { return size_; }
+
+private:
+    void Load() {
+        if (reader_.Done()) {
+            kind_ = kLexEnd;
+            text_ = std::string_view();
+            return;
+        }
+        reader_.Next(kind_, text_);
+    }
+
+    PackedTokens::Reader reader_;
+    int kind_ = kLexEnd;  // the current token, its text in the stream
+    std::string_view text_;
+    std::vector<ScriptToken> line_;  // reused from line to line, with the storage of its texts
+    size_t size_ = 0;
 };
 
-// The token texts from `begin` to `end`, each followed by a blank; a text is cut at a
-// NUL byte as a C string would be.
-void AppendTokenTexts(std::string& out, const StreamWalk& walk, size_t begin, size_t end) {
-    for (size_t i = begin; i < end && i < walk.tokens.size(); ++i) {
-        const std::string& text = walk.tokens[i].text;
-        out.append(text.c_str(), std::strlen(text.c_str()));
-        out += ' ';
+// One trace line built in a fixed buffer and written when it fills and at its end.
+class TraceLine {
+public:
+    TraceLine() = default;
+    TraceLine(const TraceLine&) = delete;
+    TraceLine& operator=(const TraceLine&) = delete;
+    ~TraceLine() { Flush(); }
+
+    void Put(const char* text, size_t n) {
+        if (n > sizeof buffer_ - used_) {
+            Flush();
+            if (n > sizeof buffer_) return TraceWrite(text, n);
+        }
+        CopyBytes(buffer_ + used_, text, n);
+        used_ += n;
     }
+    void Put(std::string_view text) { Put(text.data(), text.size()); }
+    void Put(int value) {
+        if (sizeof buffer_ - used_ < 16) Flush();  // an int takes at most 11 characters
+        used_ = static_cast<size_t>(std::to_chars(buffer_ + used_, buffer_ + sizeof buffer_, value).ptr - buffer_);
+    }
+    // The texts of the line's tokens, each followed by a blank (whole: token texts hold
+    // no NUL).
+    void PutTokenTexts(const StreamWalk& walk) {
+        const ScriptToken* tokens = walk.LineTokens();
+        for (size_t i = 0; i < walk.LineSize(); ++i) {
+            Put(tokens[i].text);
+            Put(" ", 1);
+        }
+    }
+
+private:
+    void Flush() {
+        TraceWrite(buffer_, used_);
+        used_ = 0;
+    }
+
+    char buffer_[1024];
+    size_t used_ = 0;
+};
+
+void PrintLineHeader(const char* kind, int state, const StreamWalk& walk) {
+    TraceLine line;
+    line.Put(kind);
+    line.Put(" ", 1);
+    line.Put(state);
+    line.Put("[", 1);
+    line.PutTokenTexts(walk);
+    line.Put("]\n", 2);
 }
 
-// Trace lines are built whole and written at once: a line holds many tokens.
-void WriteTrace(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
-void PrintLineHeader(const char* kind, int state, const StreamWalk& walk, size_t begin, size_t end) {
-    static std::string line;  // one line at a time; its storage is reused
-    line = kind;
-    line += ' ';
-    line += std::to_string(state);
-    line += '[';
-    AppendTokenTexts(line, walk, begin, end);
-    line += "]\n";
-    WriteTrace(line);
-}
-
-void PrintSkipLine(int state, const StreamWalk& walk, size_t begin, size_t end) {
-    std::string line = "Error StateNo." + std::to_string(state) + " SkipLine:";
-    AppendTokenTexts(line, walk, begin, end);
-    line += '\n';
-    WriteTrace(line);
+void PrintSkipLine(int state, const StreamWalk& walk) {
+    TraceLine line;
+    line.Put("Error StateNo.");
+    line.Put(state);
+    line.Put(" SkipLine:");
+    line.PutTokenTexts(walk);
+    line.Put("\n", 1);
 }
 
 void EmitStateNumberMarkers(int kind, int32_t state) {
@@ -70,17 +132,16 @@ void EmitStateNumberMarkers(int kind, int32_t state) {
     EmitMarker(static_cast<uint16_t>(bits >> 16));
 }
 
-// Compiles the line at the cursor into a block with `compile`; true when the block is
-// whole and the line has nothing left. The walk then stands after the line.
+// Compiles the line taken last into a block with `compile`; true when the block is
+// whole and the line has nothing left.
 template <typename Compile>
-bool CompileLineBlock(StreamWalk& walk, size_t lineEnd, Compile compile) {
+bool CompileLineBlock(const StreamWalk& walk, Compile compile) {
+    TokenCursor cursor(walk.LineTokens(), walk.LineSize());
     BeginBlock();
     EmitWord(0);
-    bool ok = compile(walk.cursor);
+    bool ok = compile(cursor);
     ok = PatchBlockSize(0) && ok;
-    ok = ok && walk.cursor.AtEnd() && walk.Position() == lineEnd;
-    walk.cursor.SetPosition(lineEnd + 1);
-    return ok;
+    return ok && cursor.AtEnd() && cursor.Position() == walk.LineSize();
 }
 
 // The always-false trigger block that stands for a trigger line that failed.
@@ -96,17 +157,16 @@ bool CompileStatedefRecord(StreamWalk& walk) {
     if (!walk.AtInt(0)) return false;
     walk.StepPast();
     if (!walk.AtInt()) return false;
-    const int32_t state = walk.cursor.Current().ToInt();
+    const int32_t state = walk.CurrentInt();
     walk.StepPast();
     EmitStateNumberMarkers(kRecordStatedef, state);
-    while (!walk.cursor.AtEnd()) {
-        const size_t begin = walk.Position();
-        const size_t end = walk.LineEnd();
-        PrintLineHeader("StateDef", state, walk, begin, end);
-        if (CompileLineBlock(walk, end, CompileStatedefParam))
+    while (!walk.AtEnd()) {
+        walk.TakeLine();
+        PrintLineHeader("StateDef", state, walk);
+        if (CompileLineBlock(walk, CompileStatedefParam))
             CommitBlock();
         else
-            PrintSkipLine(state, walk, begin, end);
+            PrintSkipLine(state, walk);
     }
     walk.StepPast();
     EmitMarker(kEndWord);
@@ -115,19 +175,18 @@ bool CompileStatedefRecord(StreamWalk& walk) {
 
 // The lines of one controller up to its end token, and the end word.
 void CompileControllerLines(StreamWalk& walk, int state, int controller) {
-    while (!walk.cursor.AtEnd()) {
-        const size_t begin = walk.Position();
-        const size_t end = walk.LineEnd();
-        const int lineType = walk.cursor.Kind();
-        PrintLineHeader("State", state, walk, begin, end);
-        const bool ok = CompileLineBlock(walk, end, [controller](TokenCursor& c) {
+    while (!walk.AtEnd()) {
+        const int lineType = walk.Kind();
+        walk.TakeLine();
+        PrintLineHeader("State", state, walk);
+        const bool ok = CompileLineBlock(walk, [controller](TokenCursor& c) {
             return CompileControllerLine(c, controller);
         });
         if (ok) {
             if (controller != scCTRL_NULL) CommitBlock();
             continue;
         }
-        PrintSkipLine(state, walk, begin, end);
+        PrintSkipLine(state, walk);
         if (IsTriggerLineType(lineType) && controller != scCTRL_NULL) CommitFalseTrigger(lineType);
     }
     walk.StepPast();
@@ -139,16 +198,16 @@ bool CompileStateRecord(StreamWalk& walk) {
     if (!walk.AtInt(1)) return false;
     walk.StepPast();
     if (!walk.AtInt()) return false;
-    const int32_t state = walk.cursor.Current().ToInt();
+    const int32_t state = walk.CurrentInt();
     walk.StepPast();
     EmitStateNumberMarkers(kRecordState, state);
     for (;;) {
-        if (!walk.AtInt() || !IsControllerNumber(walk.cursor.Current().ToInt())) return false;
-        const int controller = walk.cursor.Current().ToInt();
+        if (!walk.AtInt() || !IsControllerNumber(walk.CurrentInt())) return false;
+        const int controller = walk.CurrentInt();
         walk.StepPast();
         EmitMarker(static_cast<uint16_t>(controller));
         CompileControllerLines(walk, state, controller);
-        if (walk.cursor.AtEnd() || walk.AtInt(0)) break;
+        if (walk.AtEnd() || walk.AtInt(0)) break;
         if (!walk.AtInt(1)) return false;
         walk.StepPast();
         if (!walk.AtInt()) return false;
@@ -175,41 +234,47 @@ bool CompileVelSet(TokenCursor& cursor) {
 
 }  // namespace
 
+// Token texts of a stream hold no NUL (the lexer ends a line's text at one), so they
+// print whole, as the C strings they would be.
 void DumpTokenStream(const StateTokenStream& stream) {
     static const char kHex[] = "0123456789ABCDEF";
-    constexpr size_t kFlushSize = 1 << 16;
-    std::string out;
-    size_t used = 0;  // bytes of `out` written so far; the rest is room
-    for (const ScriptToken& token : stream) {
-        const char* text = token.text.c_str();
-        const size_t length = std::strlen(text);  // cut at a NUL, as a C string
-        if (used + length + 8 > out.size()) out.resize(std::max(out.size() * 2, used + length + 8 + kFlushSize));
-        char* p = &out[used];
-        const unsigned kind = static_cast<unsigned>(token.kind) & 0xFFFFu;
-        *p++ = '[';
-        *p++ = kHex[kind >> 12];
-        *p++ = kHex[(kind >> 8) & 0xF];
-        *p++ = kHex[(kind >> 4) & 0xF];
-        *p++ = kHex[kind & 0xF];
-        *p++ = ':';
-        std::memcpy(p, text, length);
-        p += length;
-        *p++ = ']';
-        if (token.IsKind(kLexEnd)) *p++ = '\n';
-        used = static_cast<size_t>(p - out.data());
-        if (used >= kFlushSize) {
-            std::fwrite(out.data(), 1, used, stdout);
+    char out[1 << 14];
+    size_t used = 0;
+    for (PackedTokens::Reader reader(stream); !reader.Done();) {
+        int kind = 0;
+        std::string_view text;
+        reader.Next(kind, text);
+        if (used + 8 + text.size() > sizeof out) {
+            TraceWrite(out, used);
             used = 0;
         }
+        const unsigned k = static_cast<unsigned>(kind) & 0xFFFFu;
+        out[used] = '[';
+        out[used + 1] = kHex[k >> 12];
+        out[used + 2] = kHex[(k >> 8) & 0xF];
+        out[used + 3] = kHex[(k >> 4) & 0xF];
+        out[used + 4] = kHex[k & 0xF];
+        out[used + 5] = ':';
+        used += 6;
+        if (text.size() + 2 > sizeof out - used) {  // longer than the buffer: straight out
+            TraceWrite(out, used);
+            used = 0;
+            TraceWrite(text.data(), text.size());
+        } else {
+            CopyBytes(out + used, text.data(), text.size());
+            used += text.size();
+        }
+        out[used++] = ']';
+        if (kind == kLexEnd) out[used++] = '\n';
     }
-    std::fwrite(out.data(), 1, used, stdout);
+    TraceWrite(out, used);
 }
 
 bool CompileStateStream(const StateTokenStream& stream) {
     StreamWalk walk(stream);
-    while (!walk.cursor.AtEnd()) {
+    while (!walk.AtEnd()) {
         if (!CompileStatedefRecord(walk)) return false;
-        if (walk.cursor.AtEnd()) break;
+        if (walk.AtEnd()) break;
         if (!CompileStateRecord(walk)) return false;
     }
     return true;

@@ -13,26 +13,30 @@
 #include <strings.h>
 
 #include <array>
+#include <charconv>
+#include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
-// The pending controller's lines, each kept as the full text of its line.
+// The pending controller's lines. Each line is tokenized once, when it is read, and kept
+// in its list as what it adds to the stream: its line type token (with the keyword as
+// text), the tokens after the keyword ("=" included), end.
 struct ControllerLineLists {
-    std::vector<std::string> triggerAll;
-    std::array<std::vector<std::string>, kMaxTriggerNumber + 1> triggers;  // [1..30]
-    std::vector<std::string> persistent;
-    std::vector<std::string> ignoreHitPause;
-    std::vector<std::string> superMoveTime;
-    std::vector<std::string> pauseMoveTime;
-    std::vector<std::string> others;
+    PackedTokens triggerAll;
+    std::array<PackedTokens, kMaxTriggerNumber + 1> triggers;  // [1..30]
+    PackedTokens persistent;
+    PackedTokens ignoreHitPause;
+    PackedTokens superMoveTime;
+    PackedTokens pauseMoveTime;
+    PackedTokens others;
 };
 
 struct ReaderState {
     int mode = kStateNone;
     int statedef = 0;
     int controller = -1;             // -1 while the [State] section has no TYPE
-    bool skippingStates = false;     // after a refused [Statedef] header
     ControllerLineLists lines;
     StateTokenStream stream;
 };
@@ -41,13 +45,13 @@ ReaderState reader;
 
 // Empties every list and keeps its storage for the next section.
 void ClearLineLists(ControllerLineLists& l) {
-    l.triggerAll.clear();
-    for (std::vector<std::string>& list : l.triggers) list.clear();
-    l.persistent.clear();
-    l.ignoreHitPause.clear();
-    l.superMoveTime.clear();
-    l.pauseMoveTime.clear();
-    l.others.clear();
+    l.triggerAll.Clear();
+    for (PackedTokens& list : l.triggers) list.Clear();
+    l.persistent.Clear();
+    l.ignoreHitPause.Clear();
+    l.superMoveTime.Clear();
+    l.pauseMoveTime.Clear();
+    l.others.Clear();
 }
 
 struct SectionName {
@@ -66,36 +70,41 @@ bool HasPrefixNoCase(const std::string& line, const char* prefix) {
     return line.size() >= n && strncasecmp(line.c_str(), prefix, n) == 0;
 }
 
-void AppendToken(int kind, const std::string& text) { reader.stream.push_back(ScriptToken{kind, text}); }
-void AppendInt(int value) { AppendToken(kLexInteger, std::to_string(value)); }
-void AppendEnd() { AppendToken(kLexEnd, std::string()); }
+void AppendToken(int kind, std::string_view text) { reader.stream.Append(kind, text); }
+void AppendInt(int value) {
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    AppendToken(kLexInteger, std::string_view(digits, static_cast<size_t>(end - digits)));
+}
+void AppendEnd() { AppendToken(kLexEnd, std::string_view()); }
 
-// The trigger number of TRIGGER1..TRIGGER30, or 0.
-int TriggerNumberOf(const std::string& word) {
+// The trigger number of TRIGGER1..TRIGGER30 (the number written as in decimal, without
+// leading zeros), or 0.
+int TriggerNumberOf(std::string_view word) {
     if (word.size() < 8 || word.size() > 9 || word.compare(0, 7, "TRIGGER") != 0) return 0;
-    for (int n = 1; n <= kMaxTriggerNumber; ++n)
-        if (word.compare(7, std::string::npos, std::to_string(n)) == 0) return n;
-    return 0;
+    const auto digit = [&word](size_t i) { return word[i] >= '0' && word[i] <= '9' ? word[i] - '0' : -1; };
+    const int first = digit(7);
+    if (first <= 0) return 0;
+    if (word.size() == 8) return first;
+    const int second = digit(8);
+    const int n = second < 0 ? 0 : first * 10 + second;
+    return n <= kMaxTriggerNumber ? n : 0;
 }
 
 // The line type of a stored controller line's keyword: 4, 4 + n, or a parameter id.
-int LineTypeOf(const std::string& keyword) {
+int LineTypeOf(std::string_view keyword) {
     if (keyword == "TRIGGERALL") return kLineTypeTriggerAll;
     if (const int n = TriggerNumberOf(keyword)) return TriggerLineType(n);
     return LookupKeyword(GetKeywordMaps().params, keyword);
 }
 
-// One stored line as line type token, its tokens (the "=" included) and end.
-void AppendStoredLine(const std::string& text) {
-    ScriptLexer lexer = CreateLexer(text);
-    const std::string keyword = lexer.NextToken().text;
-    AppendToken(LineTypeOf(keyword), keyword);
-    TokenizeExpressionLine(lexer, reader.stream);
-    AppendEnd();
-}
-
-void AppendStoredLines(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) AppendStoredLine(line);
+// Keeps one controller line in `list` as the stream will carry it: the line type token
+// with the keyword, the tokens after the keyword (the "=" included), end. `lexer` stands
+// just after the keyword.
+void StoreLine(PackedTokens& list, std::string_view keyword, ScriptLexer lexer) {
+    list.Append(LineTypeOf(keyword), keyword);
+    AppendExpressionTokens(lexer, list);
+    list.Append(kLexEnd, std::string_view());
 }
 
 void RefuseLine(const std::string& line) { PrintStateMessage(StateMsg::LineNotConverted, line); }
@@ -121,17 +130,11 @@ bool ParseStatedefHeader(const std::string& line, int& number) {
     return true;
 }
 
+// A refused header only prints its message: the reader stays in its section.
 void DispatchStatedefHeader(const std::string& line) {
     int number = 0;
-    if (!ParseStatedefHeader(line, number)) {
-        // Pass over everything up to the next good header: neither these lines nor the
-        // following [State] sections belong to the state before.
-        SetStateSectionMode(kStateNone);
-        reader.skippingStates = true;
-        return;
-    }
+    if (!ParseStatedefHeader(line, number)) return;
     FlushController();
-    reader.skippingStates = false;
     reader.mode = kStateStatedef;
     reader.statedef = number;
     AppendInt(0);
@@ -156,8 +159,12 @@ bool LetteredStatedefKey(int id, const char*& allowed, StateMsg& message) {
     }
 }
 
+bool IsTriggerKeyword(std::string_view keyword) {
+    return keyword == "TRIGGERALL" || TriggerNumberOf(keyword) != 0;
+}
+
 // The list of a trigger-like keyword, or null for a plain parameter.
-std::vector<std::string>* SortedListOf(const std::string& keyword) {
+PackedTokens* SortedListOf(std::string_view keyword) {
     ControllerLineLists& l = reader.lines;
     if (keyword == "TRIGGERALL") return &l.triggerAll;
     if (const int n = TriggerNumberOf(keyword)) return &l.triggers[n];
@@ -169,11 +176,13 @@ std::vector<std::string>* SortedListOf(const std::string& keyword) {
 }
 
 void ParseTypeLine(ScriptLexer& lexer, const std::string& line) {
-    if (!lexer.NextToken().IsKind(kLexEqual)) {
+    std::string_view token;
+    if (lexer.NextView(token) != kLexEqual) {
         PrintStateMessage(StateMsg::MissingEqual);
         return RefuseLine(line);
     }
-    const int controller = LookupKeyword(GetKeywordMaps().controllers, lexer.NextToken().text);
+    lexer.NextView(token);
+    const int controller = LookupKeyword(GetKeywordMaps().controllers, token);
     if (controller < 0) {
         PrintStateMessage(StateMsg::UnknownController);
         return RefuseLine(line);
@@ -207,13 +216,14 @@ void FlushController() {
     AppendInt(reader.statedef);
     AppendInt(reader.controller);
     const ControllerLineLists& l = reader.lines;
-    AppendStoredLines(l.triggerAll);
-    for (int n = 1; n <= kMaxTriggerNumber && !l.triggers[n].empty(); ++n) AppendStoredLines(l.triggers[n]);
-    AppendStoredLines(l.persistent);
-    AppendStoredLines(l.ignoreHitPause);
-    AppendStoredLines(l.superMoveTime);
-    AppendStoredLines(l.pauseMoveTime);
-    AppendStoredLines(l.others);
+    StateTokenStream& out = reader.stream;
+    out.AppendAll(l.triggerAll);
+    for (int n = 1; n <= kMaxTriggerNumber && !l.triggers[n].Empty(); ++n) out.AppendAll(l.triggers[n]);
+    out.AppendAll(l.persistent);
+    out.AppendAll(l.ignoreHitPause);
+    out.AppendAll(l.superMoveTime);
+    out.AppendAll(l.pauseMoveTime);
+    out.AppendAll(l.others);
     AppendEnd();
     BeginStateSection(kStateState);  // a second flush adds nothing
 }
@@ -226,13 +236,14 @@ void SetStateSectionMode(int mode) {
 
 void ParseStatedefLine(const std::string& line) {
     ScriptLexer lexer = CreateLexer(line);
-    const std::string key = lexer.NextToken().text;
+    std::string_view key, token;
+    lexer.NextView(key);
     const int id = LookupKeyword(GetKeywordMaps().statedefParams, key);
     if (id < 0) {
         PrintStateMessage(StateMsg::UnknownProperty);
         return RefuseLine(line);
     }
-    if (!lexer.NextToken().IsKind(kLexEqual)) {
+    if (lexer.NextView(token) != kLexEqual) {
         PrintStateMessage(StateMsg::MissingEqual);
         return RefuseLine(line);
     }
@@ -242,7 +253,7 @@ void ParseStatedefLine(const std::string& line) {
         const ScriptToken letter = lexer.NextToken();
         if (!CheckStatedefLetter(letter, allowed, message)) return RefuseLine(line);
         AppendToken(id, key);
-        reader.stream.push_back(letter);
+        reader.stream.Append(letter);
         return AppendEnd();
     }
     AppendToken(id, key);
@@ -252,21 +263,26 @@ void ParseStatedefLine(const std::string& line) {
 
 void ParseStateLine(const std::string& line) {
     ScriptLexer lexer = CreateLexer(line);
-    const std::string keyword = lexer.NextToken().text;
+    std::string_view keyword, token;
+    lexer.NextView(keyword);
+    const ScriptLexer afterKeyword = lexer;
     if (keyword == "TYPE") return ParseTypeLine(lexer, line);
-    if (std::vector<std::string>* list = SortedListOf(keyword)) {
-        if (!lexer.NextToken().IsKind(kLexEqual)) {
+    if (PackedTokens* list = SortedListOf(keyword)) {
+        if (lexer.NextView(token) != kLexEqual) {
             PrintStateMessage(StateMsg::MissingEqual);
-            return RefuseLine(line);
+            RefuseLine(line);
+            // Dropping a trigger line would widen the controller's condition; kept, it
+            // fails to compile like any bad trigger line and its group never holds.
+            if (!IsTriggerKeyword(keyword)) return;
         }
-        list->push_back(line);
+        StoreLine(*list, keyword, afterKeyword);
         return;
     }
     if (LookupKeyword(GetKeywordMaps().params, keyword) < 0) {
         PrintStateMessage(StateMsg::UnknownProperty);
         return RefuseLine(line);
     }
-    reader.lines.others.push_back(line);
+    StoreLine(reader.lines.others, keyword, afterKeyword);
 }
 
 int DispatchStateLine(const std::string& line) {
@@ -280,7 +296,7 @@ int DispatchStateLine(const std::string& line) {
         return 0;
     }
     if (HasPrefixNoCase(line, "[State ")) {
-        SetStateSectionMode(reader.skippingStates ? kStateNone : kStateState);
+        SetStateSectionMode(kStateState);
         return 0;
     }
     for (const SectionName& s : kWholeSections) {
@@ -303,6 +319,31 @@ void SplitStateLines(const std::string& text) {
     DispatchStateLine("[EOF]");
 }
 
+namespace {
+
+// Reads `file` in pieces, splitting and dispatching its lines as they arrive, then the
+// "\r\n" that ends the last line and "[EOF]". False when the file is empty, larger than
+// the whole-file bound or cannot be read to its end.
+bool SplitStateFile(FILE* file) {
+    SourceLineSplitter splitter(QuoteMode::Recognised, DispatchStateLine);
+    char piece[1 << 14];
+    long long total = 0;
+    for (;;) {
+        const size_t n = std::fread(piece, 1, sizeof piece, file);
+        total += static_cast<long long>(n);
+        if (total > kMaxWholeFileBytes) return false;
+        splitter.Feed(piece, n);
+        if (n < sizeof piece) break;
+    }
+    if (std::ferror(file) || total == 0) return false;
+    splitter.Feed("\r\n", 2);
+    splitter.Finish();
+    DispatchStateLine("[EOF]");
+    return true;
+}
+
+}  // namespace
+
 int ConvertStateFile(const std::string& path) {
     ResetStateReader();
     PrintMessage(Msg::Converting, path);
@@ -311,15 +352,18 @@ int ConvertStateFile(const std::string& path) {
         PrintStateMessage(StateMsg::CannotOpenStateFile);
         return -1;
     }
+    std::string messages;  // what the reader says about the lines, once the file is read
+    CaptureStateMessages(&messages);
+    const bool read = SplitStateFile(file);
+    CaptureStateMessages(nullptr);
     std::fclose(file);
-    std::string text;
-    if (!ReadWholeFile(path, text) || text.empty()) return -1;
-    text.append("\r\n");
-    reader.stream.reserve(text.size() / 4);  // about one token per four bytes
-    SplitStateLines(text);
+    if (!read) {
+        ResetStateReader();
+        return -1;
+    }
+    std::fwrite(messages.data(), 1, messages.size(), stdout);
     DumpTokenStream(reader.stream);
     const bool compiled = CompileStateStream(reader.stream);
-    reader.stream.clear();
-    reader.stream.shrink_to_fit();
+    reader.stream.Release();
     return compiled ? 0 : -1;
 }

@@ -9,17 +9,19 @@
 //   controller:       int 1, int n, int c, { line }, end
 //   line:             token of kind line type with the keyword as text, tokens, end
 //   file:             { section }, end
-// A refused line or header is reported and dropped; after a refused [Statedef] header
-// the lines and [State] sections up to the next good header are passed over, so they
-// can never join another state.
+// A refused line is reported and dropped, except a trigger line without "=": it is
+// reported and kept, so the compiler fails it and writes the always-false block in its
+// place (its trigger group then never holds). A refused [Statedef] header is reported
+// and changes nothing: the lines after it go to the section the reader is in.
 #pragma once
 
+#include "converter/PackedTokens.h"
 #include "converter/ScriptLexer.h"
 
 #include <string>
-#include <vector>
 
-using StateTokenStream = std::vector<ScriptToken>;
+// The tokens of one file, packed (about the size of the file).
+using StateTokenStream = PackedTokens;
 
 // Section modes of a state file; only Statedef and State have line handlers.
 enum StateSection : int {
@@ -37,7 +39,9 @@ enum StateSection : int {
 
 // Converts one state file into state records in the code. Returns 0, or -1 when the
 // file cannot be opened, is empty, cannot be read whole, or does not compile; the
-// program reports it.
+// program reports it. The file is read in pieces and split as it arrives; what the
+// reader reports about its lines is held until the whole file has been read, so a file
+// that cannot be read to its end reports nothing but its failure.
 int ConvertStateFile(const std::string& path);
 
 // Splits `text` into lines, dispatches each and then "[EOF]": the stream of the file.
@@ -58,5 +62,6 @@ void TokenizeExpressionLine(ScriptLexer& lexer, StateTokenStream& out);
 // The stream built so far.
 const StateTokenStream& GetStateTokenStream();
 
-// Empties the pending controller lines and the token stream and sets mode 0.
+// Empties the pending controller lines and the token stream and sets mode 0; the
+// stream's storage is released.
 void ResetStateReader();

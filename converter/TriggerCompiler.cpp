@@ -8,6 +8,7 @@
 #include "converter/ScriptOpcodes.h"
 #include "converter/ScriptSelectors.h"
 #include "converter/StringTable.h"
+#include "converter/TraceWriter.h"
 #include "converter/TriggerCompilerLocal.h"
 #include "converter/TriggerKeywords.h"
 
@@ -379,8 +380,8 @@ void EmitTraced(int opcode) {
     int printed = opcode;
     for (const TraceAlias& alias : kTraceAliases)
         if (alias.opcode == opcode) printed = alias.printedAs;
-    std::fputs(FindOpcode(printed)->name, stdout);
-    std::fputc('\n', stdout);
+    TraceText(FindOpcode(printed)->name);
+    TraceChar('\n');
     EmitWord(opcode);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/match/stage/BackgroundSet.h"
 #include "engine/platform/render/Rasterizer.h"
 #include "engine/platform/render/Renderer.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ SDL_Surface* Target() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
+    SilenceStandardOutput();
     size_t defSize = data[0] | (static_cast<size_t>(data[1]) << 8);
     data += 2;
     size -= 2;

@@ -4,6 +4,7 @@
 #include "engine/actors/characters/Character.h"
 #include "engine/script/CompiledScript.h"
 #include "engine/script/ScriptContext.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <cstdint>
 #include <vector>
@@ -28,6 +29,7 @@ void RunControllerList(ScriptContext& context, uint32_t at) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SilenceStandardOutput();
     const std::vector<uint8_t> image(data, data + size);
     CompiledScript script;
     if (!script.Load(image.data(), image.size())) return 0;

@@ -65,9 +65,11 @@ TEST(CharacterConversion, BadLinesAreReportedAndTheRunGoesOn) {
     ASSERT_EQ(script.records.size(), 5u);
     EXPECT_EQ(script.records[0].state, 5150) << "core.cns comes first";
     EXPECT_EQ(script.records[1].params, (std::vector<DecodedBlock>{{scSTATEDEF_CTRL, {192}}}));
+    // The refused [Statedef 7 x] changes nothing: its [State 7] joins state 0.
     EXPECT_EQ(script.records[2].controllers,
-              (std::vector<DecodedController>{{scCTRL_CHANGESTATE, {{5, {191}}, {6, {192}}, {scPARAM_VALUE, {191}}}}}));
-    EXPECT_EQ(script.records[3].state, 8) << "state 7's sections are passed over";
+              (std::vector<DecodedController>{{scCTRL_CHANGESTATE, {{5, {191}}, {6, {192}}, {scPARAM_VALUE, {191}}}},
+                                              {scCTRL_CTRLSET, {{5, {192}}, {scPARAM_VALUE, {192}}}}}));
+    EXPECT_EQ(script.records[3].state, 8);
     EXPECT_EQ(script.records[4].controllers,
               (std::vector<DecodedController>{{scCTRL_PLAYSND, {{5, {192}}, {scPARAM_VALUE, {31, 5, 191, 31, 2}}}}}));
     for (const char* message : {"知らないプロパティです。\nこの行は変換できませんでした。\nUnknown property. I ignored this line.\nBOGUS = 1\n",

@@ -2,7 +2,9 @@
 // messages and exit codes, and what it leaves in the output file.
 #include "converter/ConverterMessages.h"
 #include "converter/FileSearch.h"
+#include "converter/StateMessages.h"
 #include "tests/support/ConverterRun.h"
+#include "tests/support/ScopedProcessState.h"
 #include "tests/support/ScriptFileDecoder.h"
 #include "tests/support/TempDir.h"
 
@@ -12,7 +14,6 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -45,6 +46,18 @@ std::string Formatted(Msg id, const std::string& argument) {
 const std::string kFailedHeader = "SCRIPT  ----";
 
 }  // namespace
+
+// Every message is kept as bytes beside its text: the bytes must be that text in CP932.
+TEST(Program, MessageBytesAreTheirTextsInShiftJis) {
+    for (int i = 0; i < static_cast<int>(Msg::Count); ++i) {
+        const Msg id = static_cast<Msg>(i);
+        EXPECT_EQ(MessageText(id), Utf8ToShiftJis(MessageSourceText(id))) << "message " << i;
+    }
+    for (int i = 0; i < static_cast<int>(StateMsg::Count); ++i) {
+        const StateMsg id = static_cast<StateMsg>(i);
+        EXPECT_EQ(StateMessageText(id), Utf8ToShiftJis(StateMessageSourceText(id))) << "state message " << i;
+    }
+}
 
 TEST(Program, WrongArgumentCountPrintsUsage) {
     const std::string usage = Formatted(Msg::Usage, QM_CONVERTER_PATH);
@@ -136,8 +149,8 @@ TEST(Program, InputFileSearchCandidates) {
     EXPECT_EQ(InputFileCandidates("foo.cns", "foo"),
               (std::vector<std::string>{"foo.cns", "chars\\foo.cns", "chars\\foo\\foo.cns", "data\\foo.cns"}));
     TempDir dir;
-    char* previous = getcwd(nullptr, 0);
-    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+    const ScopedWorkingFolder inDir(dir.Path());
+    ASSERT_TRUE(inDir.Entered());
     dir.MakeFolder("FOO.CNS");  // a folder of the name as written does not count
     EXPECT_EQ(SearchInputFile("FOO.CNS", "foo"), "FOO.CNS") << "none found: the name as written";
     dir.Write("data/foo.cns", "");
@@ -146,8 +159,6 @@ TEST(Program, InputFileSearchCandidates) {
     EXPECT_EQ(SearchInputFile("FOO.CNS", "foo"), "chars\\foo\\FOO.CNS");
     dir.Write("chars/foo.cns", "");
     EXPECT_EQ(SearchInputFile("FOO.CNS", "foo"), "chars\\FOO.CNS");
-    EXPECT_EQ(chdir(previous), 0);
-    std::free(previous);
 }
 
 namespace {

@@ -75,7 +75,7 @@ TEST(StateFileReader, RefusedLinesAreReportedAndDropped) {
         const char* line;
         const char* message;
     } cases[] = {
-        {"state", "trigger1 != 1", "= がありません。\n"},
+        {"state", "persistent 0", "= がありません。\n"},
         {"state", "bogus = 1", "知らないプロパティです。\n"},
         {"state", "type = Bogus", "知らないStateControlerです。\n"},
         {"statedef", "bogus = 1", "知らないプロパティです。\n"},
@@ -101,6 +101,26 @@ TEST(StateFileReader, RefusedLinesAreReportedAndDropped) {
     }
 }
 
+// A trigger line without "=" is reported and then stands as a group that never holds;
+// dropped, it would let the controller run on TRIGGERALL alone.
+TEST(StateFileReader, RefusedTriggerLinesNeverHold) {
+    const CompiledStateText c = CompileStateText(
+        "[Statedef 0]\n[State 0]\ntype = CtrlSet\ntriggerall = 1\ntrigger1 != 1\ntrigger2 = 1\nvalue = 1\n"
+        "[State 0]\ntype = CtrlSet\ntriggerall 1\ntrigger1 = 1\nvalue = 2\n");
+    ASSERT_TRUE(c.compiled);
+    ASSERT_EQ(c.records.size(), 2u);
+    ASSERT_EQ(c.records[1].controllers.size(), 2u);
+    EXPECT_EQ(c.records[1].controllers[0].blocks,
+              (std::vector<DecodedBlock>{{4, {192}}, {5, {191}}, {6, {192}}, {scPARAM_VALUE, {192}}}))
+        << "the refused line keeps its place, so TRIGGER2 is still written";
+    EXPECT_EQ(c.records[1].controllers[1].blocks,
+              (std::vector<DecodedBlock>{{4, {191}}, {5, {192}}, {scPARAM_VALUE, {31, 2}}}));
+    EXPECT_EQ(Count(c.output, Sjis("= がありません。\n")), 2u) << c.output;
+    EXPECT_NE(c.output.find(Sjis("この行は変換できませんでした。\nTRIGGER1 != 1\n")), std::string::npos);
+    EXPECT_NE(c.output.find(Sjis("この行は変換できませんでした。\nTRIGGERALL 1\n")), std::string::npos);
+    EXPECT_NE(c.output.find("Error StateNo.0 SkipLine:TRIGGER1 != 1 \n"), std::string::npos);
+}
+
 TEST(StateFileReader, TypeLines) {
     const CompiledStateText c = CompileStateText(
         "[Statedef 0]\n[State 0]\ntrigger1 = 1\ntype = CtrlSet\ntype = Null\nvalue = 1\n"
@@ -111,21 +131,26 @@ TEST(StateFileReader, TypeLines) {
     EXPECT_EQ(Count(c.output, Sjis("Stateセクション内に複数のTYPEが定義されています。\n")), 1u);
 }
 
-TEST(StateFileReader, RefusedStatedefHeaderPassesOverItsSections) {
+// A refused header changes nothing: what follows joins the section the reader is in.
+TEST(StateFileReader, RefusedStatedefHeaderLeavesTheReaderInItsSection) {
     const CompiledStateText c = CompileStateText(
         "[Statedef 100]\ntype = S\n[State 100]\ntype = CtrlSet\nvalue = 1\n"
-        "[Statedef 200 ,]\ntype = A\n[State 200]\ntype = CtrlSet\nvalue = 2\n"
-        "[Statedef x]\n[State x]\ntype = CtrlSet\nvalue = 3\n"
-        "[Statedef 300]\n[State 300]\ntype = CtrlSet\nvalue = 4\n");
+        "[Statedef 200 ,]\nvalue = 9\n[State 200]\ntype = CtrlSet\nvalue = 2\n"
+        "[Statedef 300]\nanim = 1\n[Statedef x]\nctrl = 0\n[State x]\ntype = CtrlSet\nvalue = 3\n");
     ASSERT_TRUE(c.compiled);
     EXPECT_NE(c.output.find(Sjis("]がありません。[STATEDEF 200 ,]\n")), std::string::npos) << c.output;
     EXPECT_NE(c.output.find(Sjis("ステート番号が変です。[STATEDEF X]\n")), std::string::npos);
     ASSERT_EQ(c.records.size(), 4u);
-    EXPECT_EQ(c.records[0].params.size(), 1u) << "type = A must not join state 100";
     EXPECT_EQ(c.records[1].state, 100);
-    EXPECT_EQ(c.records[1].controllers.size(), 1u);
+    ASSERT_EQ(c.records[1].controllers.size(), 2u) << "[State 200] belongs to state 100";
+    EXPECT_EQ(c.records[1].controllers[0].blocks,
+              (std::vector<DecodedBlock>{{scPARAM_VALUE, {192}}, {scPARAM_VALUE, {31, 9}}}));
+    EXPECT_EQ(c.records[1].controllers[1].blocks, (std::vector<DecodedBlock>{{scPARAM_VALUE, {31, 2}}}));
+    EXPECT_EQ(c.records[2].state, 300);
+    EXPECT_EQ(c.records[2].params,
+              (std::vector<DecodedBlock>{{scSTATEDEF_ANIM, {192}}, {scSTATEDEF_CTRL, {191}}}));
     EXPECT_EQ(c.records[3].state, 300);
-    EXPECT_EQ(c.records[3].controllers.at(0).blocks.at(0).code, (Words{31, 4}));
+    EXPECT_EQ(c.records[3].controllers.at(0).blocks.at(0).code, (Words{31, 3}));
 }
 
 TEST(StateFileReader, SectionHeaders) {

@@ -41,11 +41,6 @@ float MatchStageZOffset() {
 
 }  // namespace
 
-int Actor::Draw(SDL_Surface*, int) {
-    ComputeDrawTransform();
-    return 0;
-}
-
 int Actor::PostFrame(int) {
     if (animPlayer && !IsFrozen()) animPlayer->SyncDisplayedElement();
     return 0;
@@ -76,6 +71,8 @@ const AnimElement* ShownElement(const AnimPlayer& player) {
 }
 
 }  // namespace
+
+const AnimElement* Actor::DisplayedElement() const { return animPlayer ? ShownElement(*animPlayer) : nullptr; }
 
 void Actor::ComputeDrawTransform() {
     if (!animPlayer) return;

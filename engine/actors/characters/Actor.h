@@ -37,7 +37,8 @@ public:
     ~Actor() override;
 
     int Update(int arg) override = 0;
-    // Computes the drawing transform; the picture itself is drawn by the drawing code.
+    // Draws the actor in the pass of its layer: reflection (in the stage's reflection
+    // pass), shadow, after-image trail, sprite and the collision-box display. Returns 0.
     int Draw(SDL_Surface* target, int pass) override;
     // Shows the element the animation reached, unless frozen. Returns 0.
     int PostFrame(int arg) override;
@@ -79,8 +80,15 @@ public:
     // The root of this actor's chain of creators: itself for a root; for others the
     // root held by the running match, or null once it is gone or outside a match.
     Actor* GetRoot();
-    // Restarts the after-image history.
-    void ResetAfterImages() { afterImageRing.Restart(); }
+    // Restarts the after-image history: every frame empty at the current drawMatrix.
+    void ResetAfterImages() { afterImageRing.Restart(drawMatrix); }
+    // Writes the current frame into the after-image ring (allocated by the first capture):
+    // drawMatrix, and the displayed element's sprite with its captured palette unless the
+    // player draws from sprites of its own (an empty frame then). Nothing without a player.
+    void CaptureAfterImage();
+    // The element the player shows: the displayed index, or the first element when the
+    // index is out of range; null without a player, an action or elements.
+    const AnimElement* DisplayedElement() const;
     // Restarts the history, then takes the whole settings record.
     void SetAfterImageParams(const AfterImageParams& params);
     // Stores `text` cut to kClipboardCapacity - 1 bytes.

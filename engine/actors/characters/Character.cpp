@@ -58,17 +58,12 @@ void Character::TickCounters() {
 bool Character::IsFrozen() const { return !activeThisTick || hitPause != 0; }
 bool Character::IsVisible() const { return (assertFlags & kAssertInvisible) == 0; }
 
-// Shadows are drawn for every actor that casts one; the drawing code refines this.
-bool Character::CanDrawShadow() const { return castsShadow != 0; }
-
-// Reflections need the stage's reflection intensity, which no match provides yet.
-bool Character::CanDrawReflection() const { return false; }
+// CanDrawShadow and CanDrawReflection are the drawing code's (Shadows.cpp).
 
 // The hit hooks act once hit definitions exist; until then no hit lands.
 int Character::CanBeHitBy(CombatState*, int) { return 0; }
 int Character::NotifyHitLanded(CombatState*, int) { return 1; }
 int Character::ApplyHit(CombatState*, int) { return 0; }
-int Character::CanBeReversedBy(CombatState* other, int mutual) { return IgnoreHitEvent(other, mutual); }
 int Character::NotifyReversalLanded(CombatState* other, int mutual) { return IgnoreHitEvent(other, mutual); }
 int Character::ApplyReversal(CombatState* other, int mutual) { return IgnoreHitEvent(other, mutual); }
 

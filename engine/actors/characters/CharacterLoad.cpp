@@ -176,6 +176,6 @@ void Character::Unload() {
     side = 0;
     inputIndex = 0;
     keyControl = 1;
-    combat.hitDefActive = 0;
+    combat.hitDef.present = 0;
     transOverrideTicks = 0;
 }

@@ -192,7 +192,7 @@ int SctrlAttackDist(ScriptContext& context) {
     Character* self = context.GetSelf();
     const ControllerParams params(context);
     if (self && params.Has(scPARAM_VALUE))
-        self->combat.guardDistance = static_cast<float>(params.Int(scPARAM_VALUE, 0, 0));
+        self->combat.hitDef.guardDistance = params.Int(scPARAM_VALUE, 0, 0);
     return 1;
 }
 

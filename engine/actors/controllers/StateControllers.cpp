@@ -16,4 +16,12 @@ void RegisterStateControllers(StateControllerTable& table) {
     RegisterMovementControllers(table);
     RegisterLifePowerControllers(table);
     RegisterVariableControllers(table);
+    RegisterHitControllers(table);
+    RegisterTargetControllers(table);
+    RegisterPauseControllers(table);
+    RegisterHelperControllers(table);
+    RegisterExplodControllers(table);
+    RegisterSoundControllers(table);
+    RegisterClipboardControllers(table);
+    RegisterPaletteControllers(table);
 }

@@ -3,8 +3,9 @@
 
 class Actor;
 
-// Called once per tick while the actor is active and not in hit pause: fades the frames
-// of the trail that are shown and captures the current frame every time gap, counting
-// the after-image time down. The trail belongs to the actor drawing code, which owns
-// this step; until it is drawn nothing is captured.
+// Called once per tick while the actor is active and not in hit pause. While the
+// after-image time is not 0 or the trail shows frames: ages the shown frames' palettes
+// by one tick, captures the current frame when the tick counter is a multiple of the
+// time gap, counts the ticks, counts a non-zero time down (a negative time never reaches
+// 0), and once the time is 0 takes one more frame off the old end of the trail.
 void StepAfterImages(Actor& actor);

@@ -5,6 +5,7 @@
 #include "engine/platform/render/ColorConvert.h"
 #include "engine/platform/render/Math2D.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -63,4 +64,18 @@ SDL_Color PalFX::TransformColor(int r, int g, int b) const {
     result.b = static_cast<Uint8>(ClampChannel((c[2] + effectiveAdd[2]) * mul[2] / 256.0f));
     result.unused = 0;
     return result;
+}
+
+void TransformPalette(const PalFX& effect, const SDL_Color* in, SDL_Color* out, int count) {
+    count = std::min(count, 256);
+    for (int i = 0; i < count; ++i) out[i] = effect.TransformColor(in[i].r, in[i].g, in[i].b);
+}
+
+PalFXRecolour::PalFXRecolour(SDL_Surface* surface, PalFX& effect) {
+    const int count = SpritePaletteSize(surface);
+    if (count == 0) return;
+    effect.ComputeEffectiveAdd(effect.elapsed);
+    SDL_Color colours[256] = {};
+    TransformPalette(effect, surface->format->palette->colors, colours, count);
+    swap_.Apply(surface, colours);
 }

@@ -1,5 +1,13 @@
 // PalFX.h -- the palette effect record: how an actor, an explod or the stage is recoloured.
+//
+// Drawing with an effect (actors, explods): while the record's time is not 0, recolour
+// the sprite for the one draw with a PalFXRecolour on the stack:
+//     if (fx.time != 0) { PalFXRecolour recolour(sprite->surface, fx); sprite->DrawTransformed(m); }
+//     else sprite->DrawTransformed(m);
+// The surface's own colours are back when the recolour goes out of scope.
 #pragma once
+
+#include "engine/actors/effects/SpritePaletteSwap.h"
 
 #include <SDL.h>
 
@@ -26,4 +34,19 @@ struct PalFX {
     // color / 256 through HSV when color is not 256, inverted as 256 - c with invertAll,
     // then c = (c + add) x mul / 256, clamped to 0..255.
     SDL_Color TransformColor(int r, int g, int b) const;
+};
+
+// out[i] := effect.TransformColor(in[i]) for i < count (count at most 256).
+void TransformPalette(const PalFX& effect, const SDL_Color* in, SDL_Color* out, int count);
+
+// The palette effect on one sprite surface for as long as this object lives: computes
+// the effect's effective add from its elapsed ticks (stored in the record), passes the
+// surface's colours through it and puts the surface's own colours back at the end.
+// Nothing for a null surface or one without a palette; the caller checks the time.
+class PalFXRecolour {
+public:
+    PalFXRecolour(SDL_Surface* surface, PalFX& effect);
+
+private:
+    SpritePaletteSwap swap_;
 };

@@ -52,7 +52,8 @@ void FightSceneCore::ForgetAndDelete(std::unique_ptr<GameObject>& object) {
 }
 
 GameObject* FightSceneCore::AddPendingObject(std::unique_ptr<GameObject> object) {
-    if (!object) return nullptr;
+    if (!object || !CanAddPendingObject()) return nullptr;
+    ++madeThisTick_;
     pending_.push_back(std::move(object));
     index_.Add(pending_.back().get());
     return pending_.back().get();
@@ -85,6 +86,7 @@ void FightSceneCore::DeleteDeadObjects() {
     }
     objects.resize(kept);
     for (auto& object : dead) ForgetAndDelete(object);
+    madeThisTick_ = 0;
 }
 
 void FightSceneCore::DeleteAllMatchObjects() {
@@ -143,4 +145,4 @@ void FightSceneCore::ClearPlayers() {
     for (Handle<Character>& player : players_) player = Handle<Character>();
 }
 
-void FightSceneCore::DeactivateHitDef(Character& character) { character.combat.hitDefActive = 0; }
+void FightSceneCore::DeactivateHitDef(Character& character) { character.combat.hitDef.present = 0; }

@@ -23,14 +23,20 @@
 #include "engine/platform/system/GameObject.h"
 #include "engine/platform/system/Scene.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 class Actor;
+class AnimationSet;
 class Character;
 class Explod;
+class Font;
 class GameObject;
+class SoundArchive;
+class SpriteArchive;
 class TextParser;
+struct PalFX;
 
 // Entries of the player table.
 inline constexpr int kMaxPlayers = 16;
@@ -39,6 +45,9 @@ inline constexpr int kMaxPlayers = 16;
 inline constexpr int kMaxMergeRounds = 32;
 // Explod id of hit sparks, which no explod query sees.
 inline constexpr int kHitSparkExplodId = -1533;
+// Objects AddPendingObject takes from the end of one tick to the end of the next; later
+// ones are refused, so no script fills the match in one tick.
+inline constexpr int kMaxObjectsMadePerTick = 4096;
 
 // What kind of pause runs in the match.
 enum PauseType : int32_t {
@@ -60,13 +69,18 @@ public:
 
     // ---- Objects
     // Takes `object` into the pending list; it joins the object list at the next merge
-    // of this tick. Returns it (null for null).
+    // of this tick. Returns it; null for null and when kMaxObjectsMadePerTick objects
+    // were taken this tick, in which case `object` is deleted at once (so callers use
+    // the returned pointer, never the one they handed over).
     GameObject* AddPendingObject(std::unique_ptr<GameObject> object);
+    // AddPendingObject would take another object this tick.
+    bool CanAddPendingObject() const { return madeThisTick_ < kMaxObjectsMadePerTick; }
     // While objects are pending (at most kMaxMergeRounds rounds): appends them to the
     // object list in order, then updates once every one of them that is neither a
     // projectile nor an explod; objects those updates make are merged by the next round.
     void MergePendingObjects();
-    // Deletes every listed dead object; pending objects are not examined.
+    // Deletes every listed dead object; pending objects are not examined. Ends the
+    // tick's count of objects made.
     void DeleteDeadObjects();
     // Deletes every object of the object list and of the pending list.
     void DeleteAllMatchObjects();
@@ -112,6 +126,30 @@ public:
     virtual float StageZOffset() const { return 0.0f; }
     // The values of the stage that the round set-up reads.
     const StageSettings& GetStageSettings() const { return stageSettings; }
+    // ---- Drawing facts only the match knows (neutral without them)
+    // The screen colour overlay's time runs (ENVCOLOR shows its colour); no shadows and
+    // reflections are drawn then. False without an overlay.
+    virtual bool IsColorOverlayActive() const { return false; }
+    // The font actors write their debug text with: the fight screen's font 3 when it has
+    // at least four fonts; null otherwise.
+    virtual Font* ActorDebugFont() const { return nullptr; }
+
+    // ---- The match's shared resources and screen effects. The match supplies them;
+    // this base has none of them and changes nothing.
+    // The match has a stage: explods are placed against it and remove themselves
+    // without one.
+    virtual bool HasStage() const { return false; }
+    // The stage's palette effect (BGPALFX), or null without a stage.
+    virtual PalFX* GetStagePalFX() { return nullptr; }
+    // The fight screen's common sounds, or null.
+    virtual const SoundArchive* GetCommonSounds() const { return nullptr; }
+    // The fight effects' sprites and animations (sparks, dust, the superpause flash), or null.
+    virtual SpriteArchive* GetFightFxSprites() const { return nullptr; }
+    virtual AnimationSet* GetFightFxAnimations() const { return nullptr; }
+    // ENVCOLOR: the screen colour overlay shows `colour` (0xRRGGBB) for `time` ticks
+    // (negative: for ever), under the characters' front when `under` is set; nothing
+    // without an overlay.
+    virtual void SetEnvColor(uint32_t /*colour*/, int /*time*/, bool /*under*/) {}
 
     // ---- The match's progress, as the match triggers read it. The match answers these;
     // this base answers as before any round: nothing started, nothing decided.
@@ -247,6 +285,7 @@ private:
     void ForgetAndDelete(std::unique_ptr<GameObject>& object);
 
     std::vector<std::unique_ptr<GameObject>> pending_;  // owned until merged
+    int madeThisTick_ = 0;                               // AddPendingObject calls taken
     ObjectIndex index_;                                  // every object of both lists
     Handle<Character> players_[kMaxPlayers];
 };

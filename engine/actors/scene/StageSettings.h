@@ -21,4 +21,5 @@ struct StageSettings {
     bool autoTurn = true;                // [StageInfo] autoturn
     ShadowParams shadow;
     int32_t reflectionIntensity = 0;     // [Reflection] intensity
+    int32_t reflectionLayer = 0;         // [Reflection] layer: below 0 draws reflections in pass 0
 };

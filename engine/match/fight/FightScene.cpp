@@ -3,6 +3,7 @@
 
 #include "engine/actors/characters/Actor.h"
 #include "engine/actors/characters/Character.h"
+#include "engine/actors/hits/ProjectileContactLog.h"
 #include "engine/match/screen/FightScreen.h"
 #include "engine/match/screen/ScreenColorOverlay.h"
 #include "engine/match/stage/BackgroundSet.h"
@@ -158,6 +159,7 @@ int FightScene::Init(int param) {
     StartMusic();
     for (int e = kElementKO; e <= kElementDrawGame; ++e) elements_[e] = ObjectHandle();
     elements_[kElementCombo1] = elements_[kElementCombo2] = ObjectHandle();
+    GetProjectileContactLog().Clear();
     comboCounts[0] = comboCounts[1] = 0;
     returnMode = ReturnModeFor(GetGameType());
     fightTicks = 0;
@@ -191,7 +193,7 @@ void FightScene::InstallMatchInputDevices() {
         InstallLocalInputDevices(gameType);
         return;
     }
-    const int local = NetIsClient() ? 1 : 0;
+    const int local = IsNetworkClient(gameType) ? 1 : 0;
     input.SetInputDevice(local, std::make_unique<KeyboardInputDevice>(0, 4));
     input.SetInputDevice(1 - local, std::make_unique<NetworkInputDevice>(3));
     input.SetOutputDevice(local, std::make_unique<NetworkOutputDevice>());
@@ -213,6 +215,7 @@ void FightScene::Finish() {
     SetPause(nullptr, kPauseNone, 0, false);
     SetTintColor(0, 0, 0);
     SetTintWeights(255, 0);
+    GetProjectileContactLog().Clear();
     fader_.reset();
     StopBeingCurrent();
 }
@@ -349,9 +352,7 @@ float FightScene::StageZOffset() const {
 
 const TextParser* FightScene::StageDefinition() const { return GetStage(); }
 
-bool FightScene::HasStage() const { return GetStage() != nullptr; }
-
-PalFX* FightScene::StagePalFX() {
+PalFX* FightScene::GetStagePalFX() {
     BackgroundSet* stage = GetStage();
     return stage ? &stage->palFx : nullptr;
 }

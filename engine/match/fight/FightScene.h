@@ -161,17 +161,16 @@ public:
     // ---- Services of the actors (combo counts, the fight screen's resources, the
     // colour overlay, the stage's palette effect)
     void AddCombo(Character& attacker, int hits) override;
-    const SoundArchive* GetCommonSounds() const;
-    SpriteArchive* GetFightFxSprites() const;
-    AnimationSet* GetFightFxAnimations() const;
+    const SoundArchive* GetCommonSounds() const override;
+    SpriteArchive* GetFightFxSprites() const override;
+    AnimationSet* GetFightFxAnimations() const override;
     // The font actors and the debug overlay write with: fight.def's font4, or null.
-    Font* ActorDebugFont() const;
-    bool HasStage() const;
-    PalFX* StagePalFX();
-    PalFX* GetStagePalFX() { return StagePalFX(); }
+    Font* ActorDebugFont() const override;
+    bool HasStage() const override { return GetStage() != nullptr; }
+    PalFX* GetStagePalFX() override;
     // ENVCOLOR: the overlay shows `colour` for `time` ticks (negative: for ever).
-    void SetEnvColor(uint32_t colour, int time, bool under);
-    bool IsColorOverlayActive() const;
+    void SetEnvColor(uint32_t colour, int time, bool under) override;
+    bool IsColorOverlayActive() const override;
 
     FightScreen* GetFightScreen() const { return fightScreen_.get(); }
     ScreenColorOverlay* GetColorOverlay() const;

@@ -82,7 +82,11 @@ std::string ObjectDetails(const GameObject& object) {
     }
     if (kind == kKindExplod) {
         const Explod* e = dynamic_cast<const Explod*>(&object);
-        return e ? Format("%6d", e->explodId) : std::string();
+        if (!e) return std::string();
+        const AnimPlayer* anim = e->GetAnimPlayer();
+        return Format("%6d %6d %f %f %2d %2d %f %f", e->explodId, anim ? anim->ActionNumber() : -1,
+                      static_cast<double>(e->pos.x), static_cast<double>(e->pos.y), e->facing, e->vFacing,
+                      static_cast<double>(e->scaleX), static_cast<double>(e->scaleY));
     }
     if (kind == kKindProjectile) {
         const Actor* a = dynamic_cast<const Actor*>(&object);

@@ -17,5 +17,6 @@ StageSettings ReadStageSettings(const BackgroundSet& stage) {
     s.shadow.fadeRange[0] = stage.shadowFadeRange[0];
     s.shadow.fadeRange[1] = stage.shadowFadeRange[1];
     s.reflectionIntensity = stage.GetInt("Reflection", "intensity", 0, 0);
+    s.reflectionLayer = stage.GetInt("Reflection", "layer", 0, 0);
     return s;
 }

@@ -6,5 +6,5 @@
 class BackgroundSet;
 
 // Start positions and facings ([PlayerInfo]), autoturn ([StageInfo]), the shadow and
-// the reflection intensity of `stage`; a key the stage lacks keeps its default.
+// the reflection intensity and layer of `stage`; a key the stage lacks keeps its default.
 StageSettings ReadStageSettings(const BackgroundSet& stage);

@@ -4,11 +4,9 @@
 #include "engine/platform/input/InputManager.h"
 #include "engine/platform/input/InputState.h"
 #include "engine/platform/input/KeyboardInputDevice.h"
+#include "engine/platform/net/NetTimedReceive.h"
 #include "engine/platform/net/NetworkSession.h"
 
-#include <SDL_net.h>
-
-#include <chrono>
 #include <memory>
 
 namespace {
@@ -16,33 +14,6 @@ namespace {
 constexpr int kNetworkDelayFrames = 3;
 
 uint32_t inputTimeoutMs = kNetInputTimeoutMs;
-
-// Receives exactly `n` bytes, waiting at most `timeoutMs` in all. False on an error, a
-// close or the deadline.
-bool ReceiveWithin(TCPsocket socket, uint8_t* bytes, int n, uint32_t timeoutMs) {
-    SDLNet_SocketSet one = SDLNet_AllocSocketSet(1);
-    if (!one) return false;
-    SDLNet_TCP_AddSocket(one, socket);
-    const auto start = std::chrono::steady_clock::now();
-    bool ok = true;
-    while (ok && n > 0) {
-        auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-                           .count();
-        if (elapsed >= timeoutMs) {
-            ok = false;
-            break;
-        }
-        int ready = SDLNet_CheckSockets(one, timeoutMs - static_cast<uint32_t>(elapsed));
-        if (ready < 0) ok = false;
-        if (ready <= 0) continue;
-        int got = SDLNet_TCP_Recv(socket, bytes, n);
-        if (got <= 0) ok = false;
-        bytes += got > 0 ? got : 0;
-        n -= got > 0 ? got : 0;
-    }
-    SDLNet_FreeSocketSet(one);
-    return ok;
-}
 
 }  // namespace
 
@@ -55,7 +26,7 @@ uint32_t NetworkInputDevice::Read(int player) {
     TCPsocket socket = NetSlotSocket(slot);
     if (!socket) return 0;
     uint8_t bytes[4];
-    if (!ReceiveWithin(socket, bytes, 4, inputTimeoutMs)) {
+    if (NetReceiveTimed(socket, bytes, 4, inputTimeoutMs, NetWait::Total) != 0) {
         NetCloseSlot(slot);
         return 0;
     }

@@ -17,9 +17,10 @@ public:
     explicit NetworkInputDevice(int skipFrames) : skipFrames_(skipFrames) {}
 
     const char* Name() const override { return "Input Device Network"; }
-    // Blocks until the peer's 4 bytes arrive, at most kNetInputTimeoutMs. Returns 0 when
-    // the slot is empty; a failed or timed-out receive closes the slot and returns 0.
-    // Bits that only this machine acts on (the capture key) are dropped.
+    // Blocks until the peer's 4 bytes arrive, at most kNetInputTimeoutMs on the network
+    // clock (NetClock.h). Returns 0 when the slot is empty; a failed or timed-out receive
+    // closes the slot and returns 0. Bits that only this machine acts on (the capture
+    // key) are dropped.
     uint32_t Read(int player) override;
     bool IsLocal() const override { return false; }
 

@@ -4,8 +4,9 @@
 #include "compat/ByteReader.h"
 #include "compat/OsFile.h"
 #include "compat/OsStream.h"
+#include "engine/platform/net/NetClock.h"
+#include "engine/platform/net/NetTimedReceive.h"
 
-#include <chrono>
 #include <csignal>
 #include <vector>
 
@@ -65,34 +66,18 @@ bool ReceiveAll(TCPsocket socket, void* buffer, int n) {
 }
 
 // Reads 4-byte values from a new peer until one is the greeting, for at most the greeting
-// timeout. Other values are dropped. False on a receive error, a close or the timeout.
+// timeout in all. Other values are dropped. False on a receive error, a close or the
+// timeout.
 bool AwaitGreeting(TCPsocket peer) {
-    SDLNet_SocketSet one = SDLNet_AllocSocketSet(1);
-    if (!one) return false;
-    SDLNet_TCP_AddSocket(one, peer);
-    const auto start = std::chrono::steady_clock::now();
-    uint8_t value[4];
-    int have = 0;
-    bool greeted = false;
+    NetClock& clock = GetNetClock();
+    const uint32_t start = clock.Ticks();
     for (;;) {
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - start).count();
-        if (elapsed >= session.greetingTimeoutMs) break;
-        const int ready = SDLNet_CheckSockets(one, session.greetingTimeoutMs - static_cast<uint32_t>(elapsed));
-        if (ready < 0) break;
-        if (ready == 0) continue;
-        const int got = SDLNet_TCP_Recv(peer, value + have, 4 - have);
-        if (got <= 0) break;
-        have += got;
-        if (have < 4) continue;
-        have = 0;
-        if (LoadU32LE(value) == kNetGreeting) {
-            greeted = true;
-            break;
-        }
+        const uint32_t elapsed = clock.Ticks() - start;
+        if (elapsed >= session.greetingTimeoutMs) return false;
+        uint8_t value[4];
+        if (NetReceiveTimed(peer, value, 4, session.greetingTimeoutMs - elapsed, NetWait::Total) != 0) return false;
+        if (LoadU32LE(value) == kNetGreeting) return true;
     }
-    SDLNet_FreeSocketSet(one);
-    return greeted;
 }
 
 int PollHost() {
@@ -125,14 +110,18 @@ int PollClient() {
     return 0;
 }
 
-// Bytes of one slot's socket.
-class SlotSource final : public NetByteSource {
+// The stage bytes from the host (slot 0). A receive that fails, or that sees no byte for
+// the stall timeout, ends the connection: the slot is closed, so a host that goes on
+// later can never have its bytes taken for input states.
+class StageSource final : public NetByteSource {
 public:
-    explicit SlotSource(int slot) : slot_(slot) {}
-    int ReceiveExact(void* buffer, int n) override { return NetRecv(slot_, buffer, n); }
-
-private:
-    int slot_;
+    int ReceiveExact(void* buffer, int n) override {
+        TCPsocket socket = NetSlotSocket(kNetClientSlot);
+        if (!socket) return -1;
+        if (NetReceiveTimed(socket, buffer, n, kNetStallTimeoutMs, NetWait::SinceLastByte) == 0) return 0;
+        NetCloseSlot(kNetClientSlot);
+        return -1;
+    }
 };
 
 // Reads the whole file for sending, or returns false.
@@ -220,7 +209,7 @@ void NetSendStage(const std::string& definitionPath, const std::string& spritePa
 }
 
 ReceivedStage NetReceiveStage() {
-    SlotSource source(kNetClientSlot);
+    StageSource source;
     return ReceiveStageFiles(source);
 }
 

@@ -22,6 +22,8 @@ constexpr int kNetClientSlot = 0;  // the joining side's connection to the host
 constexpr int kNetPeerSlot = 1;    // the connection the host accepted
 // How long the host waits for a new peer's greeting before it drops the peer (ms).
 constexpr uint32_t kNetGreetingTimeoutMs = 10000;
+// How long a stage transfer may go without a byte arriving before it fails (ms).
+constexpr uint32_t kNetStallTimeoutMs = 10000;
 
 struct NetworkSession {
     IPaddress address{};           // the host's port (host side), or the host's address and port
@@ -69,7 +71,9 @@ int NetSendFile(TCPsocket socket, const std::string& path);
 void NetSendStage(const std::string& definitionPath, const std::string& spritePath);
 
 // Receives the two stage files from the host (slot 0). A file that did not arrive whole
-// is missing.
+// is missing. A receive error, a close, or kNetStallTimeoutMs without a byte (on the
+// network clock) fails the transfer like a lost connection: slot 0 is closed, and what
+// has not arrived is missing.
 ReceivedStage NetReceiveStage();
 
 // Removes the socket of `slot` from the set, closes it and empties the slot.

@@ -6,6 +6,7 @@
 // clamps each channel to 0..255 and packs it again.
 #include "engine/platform/render/BlendPlot.h"
 
+#include "engine/platform/render/RendererSpriteCache.h"
 #include "engine/platform/render/Renderer_local.h"
 
 #include <algorithm>
@@ -146,13 +147,111 @@ __attribute__((noinline)) void PlotSpanGeneral(uint16_t* dst, int count, int32_t
     }
 }
 
-// The span entry: an unscaled, untinted copy that stays inside the source row (the most
-// common span of all) goes straight to CopyRun; everything else to the general form.
+// Target pixels [i0, i1) of a span, all reading one column (the span's ends clamped
+// into the row): its palette index and its colour.
+template <bool Masked>
+void CopyEdge(uint16_t* dst, int i0, int i1, uint8_t index, uint16_t colour) {
+    if (Masked && index == 0) return;
+    for (int i = i0; i < i1; ++i) dst[i] = colour;
+}
+
+// Where the pixels of an unscaled span read, pixel i reading column first + i * step
+// (step 1 or -1) clamped into 0 .. maxU: pixels [inBegin, inEnd) read the columns
+// [c0, c1) inside the row, those before read `beforeColumn`, those after `afterColumn`.
+// The same for every row of a rectangle, so it is placed once.
+struct CachedSpan {
+    int count, first, step;
+    int inBegin, inEnd;
+    int c0, c1;
+    int beforeColumn, afterColumn;
+};
+
+CachedSpan PlaceSpan(int count, int first, int step, int maxU) {
+    CachedSpan sp;
+    sp.count = count;
+    sp.first = first;
+    sp.step = step;
+    const long long lo = step > 0 ? -static_cast<long long>(first) : static_cast<long long>(first) - maxU;
+    const long long hi = step > 0 ? static_cast<long long>(maxU) - first + 1 : static_cast<long long>(first) + 1;
+    sp.inBegin = static_cast<int>(std::clamp<long long>(lo, 0, count));
+    sp.inEnd = static_cast<int>(std::clamp<long long>(hi, sp.inBegin, count));
+    sp.c0 = step > 0 ? first + sp.inBegin : first - sp.inEnd + 1;
+    sp.c1 = step > 0 ? first + sp.inEnd : first - sp.inBegin + 1;
+    sp.beforeColumn = step > 0 ? 0 : maxU;
+    sp.afterColumn = step > 0 ? maxU : 0;
+    return sp;
+}
+
+// The first run of a row that ends after column c0 (rows of a character hold a few runs;
+// a row of many is searched by halves).
+inline const SpriteRun* FirstRunAfter(const SpriteRun* run, const SpriteRun* end, int c0) {
+    if (end - run > 8) return std::partition_point(run, end, [c0](const SpriteRun& r) { return r.end <= c0; });
+    while (run != end && run->end <= c0) ++run;
+    return run;
+}
+
+// Columns [c0, c1) of the span to the target; masked, only the opaque runs. A mirrored
+// span copies from the mirrored row, where its columns lie in the target's order:
+// column c sits at width - 1 - c.
+template <bool Masked>
+void CopyColumns(uint16_t* dst, const CachedSpan& sp, const uint16_t* colours, int width,
+                 const SpriteDrawCache& cache, int row) {
+    const int first = sp.first, c0 = sp.c0, c1 = sp.c1;
+    const auto copy = [&](int a, int b) {  // columns [a, b)
+        if (sp.step > 0) std::memcpy(dst + (a - first), colours + a, sizeof(uint16_t) * (b - a));
+        else std::memcpy(dst + (first - b + 1), colours + (width - b), sizeof(uint16_t) * (b - a));
+    };
+    if (!Masked) return copy(c0, c1);
+    const SpriteRun* end = cache.RunsEnd(row);
+    for (const SpriteRun* run = FirstRunAfter(cache.RunsBegin(row), end, c0); run != end && run->begin < c1; ++run)
+        copy(std::max(run->begin, c0), std::min(run->end, c1));
+}
+
+// The unscaled (or mirrored) untinted Copy of one span from source row `row` through the
+// source's draw cache: what the general form writes for the same source pixels.
+template <bool Masked>
+void CopyCachedRow(uint16_t* dst, const CachedSpan& sp, int row, SpriteDrawCache& cache, const SpanSource& s) {
+    const int width = s.maxU + 1;
+    const uint8_t* indices = s.pixels + row * s.pitch;
+    const uint16_t* colours = sp.step > 0 ? cache.Row(row) : cache.MirroredRow(row);
+    if (!colours) {  // no memory for the rows: the same pixels from the picture itself
+        const uint16_t* palette = cache.Palette();
+        for (int i = 0, column = sp.first; i < sp.count; ++i, column += sp.step) {
+            const uint8_t index = indices[ClampTo(column, s.maxU)];
+            if (!Masked || index != 0) dst[i] = palette[index];
+        }
+        return;
+    }
+    if (sp.inBegin > 0 || sp.inEnd < sp.count) {
+        const auto at = [&](int column) { return sp.step > 0 ? column : width - 1 - column; };
+        CopyEdge<Masked>(dst, 0, sp.inBegin, indices[sp.beforeColumn], colours[at(sp.beforeColumn)]);
+        CopyEdge<Masked>(dst, sp.inEnd, sp.count, indices[sp.afterColumn], colours[at(sp.afterColumn)]);
+    }
+    if (sp.c0 < sp.c1) CopyColumns<Masked>(dst, sp, colours, width, cache, row);
+}
+
+template <bool Masked>
+void CopyCachedRect(uint8_t* at, int pitch, int rows, const CachedSpan& sp, int row, int stepV,
+                    const SpanSource& s) {
+    SpriteDrawCache& cache = *s.cache;
+    for (int k = 0; k < rows; ++k, row += stepV, at += pitch)
+        CopyCachedRow<Masked>(reinterpret_cast<uint16_t*>(at), sp, ClampTo(row, s.maxV), cache, s);
+}
+
+// The span entry. The untinted Copy of an unscaled row (mirrored or not) goes through the
+// source's draw cache when it has one; without one, a row that stays inside the source
+// goes straight to CopyRun. Everything else takes the general form.
 template <int Mode, bool Masked, bool Tint>
 void PlotSpan(uint16_t* dst, int count, int32_t u, int32_t du, int32_t v, int32_t dv, const SpanSource& s) {
-    if (Mode == kBlendCopy && !Tint && du == 65536 && dv == 0 && s.pixels && u >= 0 && v >= 0) {
+    if (Mode == kBlendCopy && !Tint && dv == 0 && s.pixels) {
+        SpriteDrawCache* cache = s.cache;
+        if (cache && (du == 65536 || du == -65536) && (!Masked || cache->HasRuns())) {
+            const CachedSpan sp = PlaceSpan(count, u >> 16, du > 0 ? 1 : -1, s.maxU);
+            CopyCachedRow<Masked>(dst, sp, ClampTo(v >> 16, s.maxV), *cache, s);
+            return;
+        }
         const int first = u >> 16, row = v >> 16;
-        if (row <= s.maxV && first + count - 1 <= s.maxU) {
+        if (du == 65536 && u >= 0 && v >= 0 && row <= s.maxV && first + count - 1 <= s.maxU) {
             CopyRun<Masked>(dst, s.pixels + row * s.pitch + first, count, Renderer().paletteCache);
             return;
         }
@@ -205,13 +304,31 @@ SpanFunction GetActiveSpan() {
     return Renderer().tintInForce ? e.tintedSpan : e.span;
 }
 
+bool CanCopyCachedRows(const SpanSource& source) {
+    return source.cache && source.pixels && (!Renderer().state.maskEnabled || source.cache->HasRuns());
+}
+
+void CopyCachedRows(uint16_t* dst, int pitch, int rows, int count, int first, int stepU, int firstRow, int stepV,
+                    const SpanSource& source) {
+    const CachedSpan sp = PlaceSpan(count, first, stepU, source.maxU);
+    uint8_t* at = reinterpret_cast<uint8_t*>(dst);
+    if (Renderer().state.maskEnabled) CopyCachedRect<true>(at, pitch, rows, sp, firstRow, stepV, source);
+    else CopyCachedRect<false>(at, pitch, rows, sp, firstRow, stepV, source);
+}
+
 SpanSource CurrentSpanSource() {
     SpanSource s;
-    const SDL_Surface* src = Renderer().source;
+    RendererGlobals& g = Renderer();
+    const SDL_Surface* src = g.source;
     if (!src || !src->pixels) return s;
     s.pixels = static_cast<const uint8_t*>(src->pixels);
     s.pitch = src->pitch;
     s.maxU = src->w - 1;
     s.maxV = src->h - 1;
+    const bool copy = ActivePlotEntry() % kBlendModeCount == kBlendCopy && !g.tintInForce;
+    if (copy && g.sourceCache && g.sourceCache->IsFor(src)) {
+        g.sourceCache->UsePalette(g.paletteCache, g.paletteSerial);
+        s.cache = g.sourceCache;
+    }
     return s;
 }

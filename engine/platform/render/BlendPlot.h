@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class SpriteDrawCache;
+
 // Writes target pixel (x, y) from source pixel (u, v).
 using PlotFunction = void (*)(int x, int y, int u, int v);
 
@@ -18,6 +20,9 @@ struct SpanSource {
     int pitch = 0;
     int maxU = 0;  // width - 1
     int maxV = 0;  // height - 1
+    // The source's draw cache, following the palette cache; set only while the untinted
+    // Copy is active, so only its unscaled rows read it.
+    SpriteDrawCache* cache = nullptr;
 };
 
 // Writes `count` target pixels from `dst` on; source coordinates u, v are 16.16 and step
@@ -46,5 +51,19 @@ PlotFunction GetActivePlot();
 // The span function of the current mode, mask and tint.
 SpanFunction GetActiveSpan();
 
-// The source of the current source sprite, read where the caller has locked it.
+// True when CopyCachedRows can draw from `source` in the current state: the untinted
+// Copy is active (so the source has its draw cache set) and, with the mask on, the cache
+// holds the opaque runs.
+bool CanCopyCachedRows(const SpanSource& source);
+
+// The untinted Copy, masked as the mask is set, of `rows` target rows of `count` pixels
+// each, the first at `dst` and each `pitch` bytes below the last, through the source's
+// draw cache: pixel i of row k reads source column first + i * stepU and source row
+// firstRow + k * stepV (steps 1 or -1), each clamped into the source, so it writes what
+// the span function of a row with those source pixels writes. Needs CanCopyCachedRows.
+void CopyCachedRows(uint16_t* dst, int pitch, int rows, int count, int first, int stepU, int firstRow, int stepV,
+                    const SpanSource& source);
+
+// The source of the current source sprite, read where the caller has locked it; brings
+// the source's draw cache up to the palette cache when the untinted Copy is active.
 SpanSource CurrentSpanSource();

@@ -60,6 +60,12 @@ void QuadRasterizer::Fill(int x0, int y0, int x1, int y1, int x2, int y2, int x3
     }
     const ClipBox clip = CurrentClip();
     if (clip.left > clip.right || clip.top > clip.bottom || IsOutside(xy, clip)) return;
+    const SpanSource source = CurrentSpanSource();
+    UnscaledRect rect;
+    if (CanCopyCachedRows(source) && FindUnscaledRect(xy, uv, rect)) {  // a sprite drawn as it is stored
+        FillUnscaledRect(rect, clip, source);
+        return;
+    }
     Setup(xy, uv, clip);
     int row = firstRow_;
     if (row < clip.top) {  // rows above the clip are stepped over, not drawn
@@ -68,7 +74,6 @@ void QuadRasterizer::Fill(int x0, int y0, int x1, int y1, int x2, int y2, int x3
         row = clip.top;
     }
     const SpanFunction span = GetActiveSpan();  // state cannot change during a fill
-    const SpanSource source = CurrentSpanSource();
     const SDL_Surface* target = Renderer().target;
     uint8_t* rows = static_cast<uint8_t*>(target->pixels);
     const int pitch = target->pitch;
@@ -76,6 +81,44 @@ void QuadRasterizer::Fill(int x0, int y0, int x1, int y1, int x2, int y2, int x3
         FillRow(reinterpret_cast<uint16_t*>(rows + row * pitch), clip, span, source);
         StepEdges();
     }
+}
+
+bool QuadRasterizer::FindUnscaledRect(const int* xy, const int* uv, UnscaledRect& r) {
+    r.x0 = std::min({xy[0], xy[2], xy[4], xy[6]});
+    r.x1 = std::max({xy[0], xy[2], xy[4], xy[6]});
+    r.y0 = std::min({xy[1], xy[3], xy[5], xy[7]});
+    r.y1 = std::max({xy[1], xy[3], xy[5], xy[7]});
+    const int w = r.x1 - r.x0, h = r.y1 - r.y0;
+    if (w < 1 || h < 1) return false;
+    int corners = 0;  // bit (right + 2 * bottom) of each corner given
+    int uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int x = xy[2 * i], y = xy[2 * i + 1];
+        if ((x != r.x0 && x != r.x1) || (y != r.y0 && y != r.y1)) return false;
+        corners |= 1 << ((x == r.x1) + 2 * (y == r.y1));
+        (x == r.x0 ? uLeft : uRight) = uv[2 * i];
+        (y == r.y0 ? vTop : vBottom) = uv[2 * i + 1];
+    }
+    if (corners != 15) return false;
+    if (std::abs(uRight - uLeft) != w || std::abs(vBottom - vTop) != h) return false;
+    r.u0 = uLeft;
+    r.v0 = vTop;
+    r.stepU = uRight > uLeft ? 1 : -1;
+    r.stepV = vBottom > vTop ? 1 : -1;
+    for (int i = 0; i < 4; ++i) {  // each corner carries its own source corner
+        const int x = xy[2 * i], y = xy[2 * i + 1];
+        if (uv[2 * i] != r.u0 + r.stepU * (x - r.x0) || uv[2 * i + 1] != r.v0 + r.stepV * (y - r.y0)) return false;
+    }
+    return true;
+}
+
+void QuadRasterizer::FillUnscaledRect(const UnscaledRect& r, const ClipBox& clip, const SpanSource& source) {
+    const int top = std::max(r.y0, clip.top), bottom = std::min(r.y1 - 1, clip.bottom);
+    const int left = std::max(r.x0, clip.left), right = std::min(r.x1 - 1, clip.right);
+    if (top > bottom || left > right) return;
+    SDL_Surface* target = Renderer().target;
+    CopyCachedRows(TargetRow(target, top) + left, target->pitch, bottom - top + 1, right - left + 1,
+                   r.u0 + r.stepU * (left - r.x0), r.stepU, r.v0 + r.stepV * (top - r.y0), r.stepV, source);
 }
 
 bool QuadRasterizer::IsOutside(const int* xy, const ClipBox& clip) {

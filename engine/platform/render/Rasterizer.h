@@ -48,6 +48,20 @@ private:
         int32_t x = 0, dx = 0, u = 0, du = 0, v = 0, dv = 0;
     };
 
+    // An axis-aligned rectangle [x0, x1) x [y0, y1) whose source is a rectangle of the
+    // same size, mirrored or not: source column u0 + (x - x0) * stepU, row
+    // v0 + (y - y0) * stepV.
+    struct UnscaledRect {
+        int x0, y0, x1, y1;
+        int u0, v0;
+        int stepU, stepV;  // 1 or -1
+    };
+    // True when the four points are the four corners of such a rectangle. Its fill by
+    // the chains below is then exactly: rows y0 .. y1 - 1, spans [x0, x1), one source
+    // pixel per target pixel.
+    static bool FindUnscaledRect(const int* xy, const int* uv, UnscaledRect& rect);
+    static void FillUnscaledRect(const UnscaledRect& rect, const ClipBox& clip, const SpanSource& source);
+
     void Setup(const int* xy, const int* uv, const ClipBox& clip);
     static bool IsOutside(const int* xy, const ClipBox& clip);
     int NextLeftEdge() { return NextEdge(left_); }

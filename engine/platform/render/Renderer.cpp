@@ -34,18 +34,27 @@ void UpdateTint() {
     g.tintInForce = g.tintWeight != 0 || g.keepWeight != 255;
 }
 
+// SDL_MapRGB of a format without a palette (every 16-bit target), without the call.
+inline uint16_t MapTrueColour(const SDL_PixelFormat* f, const SDL_Color& c) {
+    return static_cast<uint16_t>(((c.r >> f->Rloss) << f->Rshift) | ((c.g >> f->Gloss) << f->Gshift) |
+                                 ((c.b >> f->Bloss) << f->Bshift) | f->Amask);
+}
+
 void FillPaletteCache(SDL_Surface* surface) {
     RendererGlobals& g = globals;
     const SDL_Palette* palette = surface->format->palette;
+    SDL_PixelFormat* format = g.target->format;
     const int count = palette ? std::min(palette->ncolors, 256) : 0;
     for (int i = 0; i < 256; ++i) {
         const SDL_Color c = i < count ? palette->colors[i] : SDL_Color{0, 0, 0, 0};
         g.sourceRed[i] = c.r;
         g.sourceGreen[i] = c.g;
         g.sourceBlue[i] = c.b;
-        g.paletteCache[i] = static_cast<uint16_t>(SDL_MapRGB(g.target->format, c.r, c.g, c.b));
+        g.paletteCache[i] = format->palette ? static_cast<uint16_t>(SDL_MapRGB(format, c.r, c.g, c.b))
+                                            : MapTrueColour(format, c);
     }
     g.cacheVersion = paletteVersion;
+    ++g.paletteSerial;
 }
 
 bool IsPaletteSurface(const SDL_Surface* surface) {
@@ -68,8 +77,10 @@ void SetTargetSurface(SDL_Surface* surface) {
 
 void ResetRenderer() {
     SDL_Surface* target = globals.target;
+    const uint32_t serial = globals.paletteSerial;
     globals = RendererGlobals{};
     globals.target = target;
+    globals.paletteSerial = serial + 1;  // the cache is all 0 now: a fill like any other
     const int w = target ? target->w : 0;
     const int h = target ? target->h : 0;
     SetClipRect(0, 0, w, h);
@@ -144,17 +155,21 @@ void RestoreRenderState(const RenderState& state) {
     UpdateWeights();
 }
 
-void SetSourceSprite(SDL_Surface* surface) {
+void SetSourceSprite(SDL_Surface* surface, SpriteDrawCache* cache) {
     if (!IsPaletteSurface(surface)) surface = nullptr;
     RendererGlobals& g = globals;
     const bool changed = surface != g.source || g.cacheVersion != paletteVersion;
     if (surface && changed && g.target) FillPaletteCache(surface);
     g.source = surface;
+    g.sourceCache = surface ? cache : nullptr;
 }
 
 SDL_Surface* GetSourceSprite() { return globals.source; }
 
-void ClearSourceSprite() { globals.source = nullptr; }
+void ClearSourceSprite() {
+    globals.source = nullptr;
+    globals.sourceCache = nullptr;
+}
 
 int SetSpritePalette(SDL_Surface* surface, const SDL_Color* colours, int first, int count) {
     if (!surface || !colours) return 0;

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+class SpriteDrawCache;
+
 enum BlendMode : int {
     kBlendCopy = 0,            // the source colour
     kBlendAdd = 1,             // source times srcWeight plus destination times destWeight, /256
@@ -75,8 +77,9 @@ void RestoreRenderState(const RenderState& state);
 // cache is refilled when the surface differs from the current source, or when any
 // palette changed through SetSpritePalette since the last fill, and a target exists. A
 // surface that is not 8-bit is taken as no source; without a source every plot reads
-// palette index 0.
-void SetSourceSprite(SDL_Surface* surface);
+// palette index 0. `cache`, when given, is the surface's draw cache (kept by its owner
+// while the surface lives): the unscaled Copy then reads it, with the same result.
+void SetSourceSprite(SDL_Surface* surface, SpriteDrawCache* cache = nullptr);
 SDL_Surface* GetSourceSprite();
 
 // Forgets the source sprite, so the next SetSourceSprite refills the palette cache.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/platform/render/Renderer.h"
+#include "engine/platform/render/RendererSpriteCache.h"
 
 #include <cstdint>
 
@@ -13,6 +14,8 @@ struct RendererGlobals {
     uint16_t paletteCache[256] = {};
     uint8_t sourceRed[256] = {}, sourceGreen[256] = {}, sourceBlue[256] = {};
     uint32_t cacheVersion = 0;  // paletteVersion at the last fill
+    uint32_t paletteSerial = 0;  // bumped by every fill (and reset) of paletteCache
+    SpriteDrawCache* sourceCache = nullptr;  // beside `source`, or null
 
     RenderState state;                   // clip, mode, weights as given, mask
     uint8_t constantRed = 0, constantGreen = 0, constantBlue = 0;

@@ -1,6 +1,8 @@
 // MixerSeam.cpp -- the default mixer: straight calls into SDL_mixer.
 #include "engine/platform/sound/MixerSeam.h"
 
+#include "engine/platform/sound/MixerWaveCheck.h"
+
 #include <SDL.h>
 
 namespace {
@@ -8,7 +10,7 @@ namespace {
 class SdlMixer final : public MixerSeam {
 public:
     Mix_Chunk* LoadWav(const uint8_t* data, size_t size) override {
-        if (!data || size == 0 || size > 0x7FFFFFFF) return nullptr;
+        if (!data || size == 0 || size > 0x7FFFFFFF || !MixerCanReadSound(data, size)) return nullptr;
         SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
         if (!rw) return nullptr;
         return Mix_LoadWAV_RW(rw, 1);

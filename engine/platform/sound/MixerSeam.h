@@ -16,7 +16,9 @@ class MixerSeam {
 public:
     virtual ~MixerSeam() = default;
 
-    // Decodes a complete WAV image into a chunk (the bytes are copied). Null on failure.
+    // Decodes a complete WAV image into a chunk (the bytes are copied). Null on failure;
+    // the SDL_mixer forwarder also refuses images its reader cannot read safely
+    // (MixerWaveCheck.h).
     virtual Mix_Chunk* LoadWav(const uint8_t* data, size_t size) = 0;
     virtual void FreeChunk(Mix_Chunk* chunk) = 0;
     // Returns the channel used, or -1.

@@ -5,6 +5,7 @@
 #include "compat/OsPath.h"
 #include "engine/platform/system/EngineSettings.h"
 #include "engine/platform/sound/MixerSeam.h"
+#include "engine/platform/sound/MixerWaveCheck.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void PlayMusic(const std::string& path, int loops, int fadeInMs) {
     MixerSeam& mixer = GetMixer();
     musicFadingOut = false;
     if (currentMusic) HaltAndFreeMusic();
-    if (!IsRegularFile(path)) return;
+    if (!IsRegularFile(path) || !MixerCanReadMusicFile(path)) return;
     currentMusic = mixer.LoadMusic(OsPath(path));
     if (!currentMusic) return;
     mixer.Delay(kMusicChangeWaitMs);

@@ -9,7 +9,8 @@
 
 // Replaces the current music with the file at `path` (an internal path, opened from the
 // file system) and plays it `loops` times (-1 for ever), fading in over `fadeInMs` when
-// above 0. A file that cannot be loaded leaves no music playing.
+// above 0. A file that cannot be loaded, or a WAV file the mixer cannot read safely
+// (MixerWaveCheck.h), leaves no music playing.
 void PlayMusic(const std::string& path, int loops, int fadeInMs);
 
 // Without music nothing. `fadeOutMs` below 1 stops and frees the music at once; otherwise

@@ -275,11 +275,13 @@ void ReadPictures(ArchiveBytes& bytes, const std::vector<SubheaderPlace>& places
         SpriteEntry& e = entries[i];
         if (places[i].length != 0) {
             e.surface = DecodeData(bytes, places[i]);
+            e.BuildDrawCache();
         } else if (e.linkIndex < entries.size() && entries[e.linkIndex].surface) {
             // Only an earlier entry can have a picture yet; a link to this entry or a
             // later one leaves the sprite without a picture.
             e.surface = entries[e.linkIndex].surface;
             e.sharedSurface = 1;
+            e.drawCache = entries[e.linkIndex].drawCache;
         }
         if (e.surface) AssignPalette(e, walk);
         e.BuildQuad();

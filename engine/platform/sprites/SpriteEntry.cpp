@@ -17,6 +17,11 @@ void SpriteEntry::FreeSurface() {
     if (surface && !sharedSurface) SDL_FreeSurface(surface);
     surface = nullptr;
     sharedSurface = 0;
+    drawCache.reset();
+}
+
+void SpriteEntry::BuildDrawCache() {
+    drawCache = surface ? std::make_shared<SpriteDrawCache>(surface) : nullptr;
 }
 
 void SpriteEntry::BlitRegion(int x, int y, int w, int h, int sourceX, int sourceY) const {
@@ -56,7 +61,7 @@ void SpriteEntry::TransformQuad(Vec3* out, const Vec3* in, const Vec3& position,
 
 void SpriteEntry::DrawQuad(const Vec3* points) const {
     const float w = static_cast<float>(Width()), h = static_cast<float>(Height());
-    SetSourceSprite(surface);
+    SetSourceSprite(surface, drawCache.get());
     DrawTexturedQuad(points[0].x, points[0].y, points[1].x, points[1].y, points[2].x, points[2].y,
                      points[3].x, points[3].y, 0.0f, 0.0f, w, 0.0f, w, h, 0.0f, h);
 }

@@ -2,11 +2,13 @@
 #pragma once
 
 #include "engine/platform/render/Matrix3.h"
+#include "engine/platform/render/RendererSpriteCache.h"
 #include "engine/platform/render/Vec3.h"
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 
 // Palette modes of a picture.
 enum SpritePaletteMode : uint8_t {
@@ -34,6 +36,13 @@ struct SpriteEntry {
     // The picture's corners around the axis, (x, y, 1): (-axisX, -axisY),
     // (w - axisX, -axisY), (w - axisX, h - axisY), (-axisX, h - axisY).
     Vec3 quad[4];
+    // The renderer's cache beside the picture (shared with the entries that share the
+    // picture); null: drawn without one. It holds the picture's opaque runs, so the
+    // picture's pixels never change once it is loaded (its palette may).
+    std::shared_ptr<SpriteDrawCache> drawCache;
+
+    // Makes the draw cache of the picture (the opaque runs of its rows); none without one.
+    void BuildDrawCache();
 
     // Sets the quad from the picture's size and the axis.
     void BuildQuad();
@@ -55,7 +64,8 @@ struct SpriteEntry {
     int Width() const { return surface ? surface->w : 0; }
     int Height() const { return surface ? surface->h : 0; }
 
-    // Frees the picture unless it is shared; the entry has no picture afterwards.
+    // Frees the picture unless it is shared, and drops the draw cache; the entry has no
+    // picture afterwards.
     void FreeSurface();
 
     // Copies the w x h rectangle at (sourceX, sourceY) of the picture with SDL's own

@@ -89,7 +89,7 @@ inline const std::vector<CharField>& CharFields() {
         QM_FIELD("edgeBack", c.edgeBack),
         QM_FIELD("drawOffsetX", c.drawOffsetX),
         QM_FIELD("drawOffsetY", c.drawOffsetY),
-        QM_FIELD("guardDistance", c.combat.guardDistance),
+        QM_FIELD("guardDistance", c.combat.hitDef.guardDistance),
         QM_FIELD("bindTime", c.bindTime),
         QM_FIELD("bindOffset.x", c.bindOffset.x),
         QM_FIELD("bindOffset.y", c.bindOffset.y),

@@ -21,8 +21,10 @@
 
 class ConvertedStates {
 public:
-    // Converts one state per row; check Ok() before running.
-    explicit ConvertedStates(const std::vector<std::string>& rows) {
+    // Converts one state per row with the constants file `constants`; check Ok() before
+    // running.
+    explicit ConvertedStates(const std::vector<std::string>& rows,
+                             const std::string& constants = "[Data]\nlife = 1000\npower = 3000\n") {
         std::string st;
         for (size_t i = 0; i < rows.size(); ++i) {
             const std::string n = std::to_string(i);
@@ -31,7 +33,7 @@ public:
         TempDir dir;
         dir.Write("chars/foo/foo.def",
                   "[Info]\nname = \"foo\"\n[Files]\ncns = foo.cns\nstcommon = common.cns\nst = foo.st\ncmd = foo.cmd\n");
-        dir.Write("chars/foo/foo.cns", "[Data]\nlife = 1000\npower = 3000\n");
+        dir.Write("chars/foo/foo.cns", constants);
         dir.Write("chars/foo/foo.st", st);
         dir.Write("chars/foo/common.cns", "; common states\n");
         dir.Write("chars/foo/foo.cmd", "; commands\n");

@@ -30,7 +30,9 @@ TEST_F(RoundFlow, AVersusRoundToTimeOverTickByTick) {
         if (Frame() != 0) endedOn = tick;
         stateAfter[tick] = State();
         timerAfter[tick] = scene_.roundTimer;
-        if (tick == 2) EXPECT_NE(scene_.Element(FightScene::kElementRound), nullptr);
+        if (tick == 2) {
+            EXPECT_NE(scene_.Element(FightScene::kElementRound), nullptr);
+        }
         if (tick == 9) {
             EXPECT_NE(scene_.Element(FightScene::kElementTO), nullptr) << "time over is announced";
             EXPECT_NE(scene_.Element(FightScene::kElementWin), nullptr) << "and its winner";
@@ -38,7 +40,9 @@ TEST_F(RoundFlow, AVersusRoundToTimeOverTickByTick) {
             EXPECT_EQ(P(0)->nextStateNo, 180) << "the winner poses";
             EXPECT_EQ(P(1)->nextStateNo, 170) << "the loser too";
         }
-        if (tick == 70) EXPECT_EQ(GetGameTime() - startTime, 70);
+        if (tick == 70) {
+            EXPECT_EQ(GetGameTime() - startTime, 70);
+        }
     }
     const std::map<int, int> expected = {{1, 1}, {2, 2}, {3, 4}, {4, 5}, {5, 5},  {6, 5},   {7, 5},
                                          {8, 7}, {9, 10}, {10, 11}, {70, 11}, {71, 600}, {72, 602}};

@@ -24,7 +24,7 @@ TEST_F(StageInMatch, ZOffsetCameraAndPaletteEffect) {
     Start(kGameVersus);
     EXPECT_EQ(scene_.StageZOffset(), 180.0f);
     EXPECT_TRUE(scene_.HasStage());
-    EXPECT_EQ(scene_.StagePalFX(), &scene_.GetStage()->palFx);
+    EXPECT_EQ(scene_.GetStagePalFX(), &scene_.GetStage()->palFx);
     EXPECT_EQ(scene_.StageDefinition(), scene_.GetStage());
     EXPECT_EQ(GetCamera().x, 0.0f);
     P(0)->pos.x = 150.0f;

@@ -1,10 +1,10 @@
 // Data-file lookup against a reference file and the base directory; path functions.
 #include "engine/platform/files/DataFiles.h"
+#include "tests/support/ScopedProcessState.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -19,7 +19,7 @@ std::string Internal(const std::string& osPath) { return BackslashSeparated(osPa
 class FindDataFileTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(chdir(work.Path().c_str()), 0);
+        ASSERT_TRUE(inWork.Entered());
         SetBaseDirectory(Internal(program.Path()) + "quellmoth");
         base = Internal(program.Path());
     }
@@ -27,6 +27,7 @@ protected:
 
     TempDir work;     // the working folder
     TempDir program;  // the program's folder
+    ScopedWorkingFolder inWork{work.Path()};  // left again before `work` is removed
     std::string base;
 };
 

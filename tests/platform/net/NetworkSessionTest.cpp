@@ -11,6 +11,7 @@
 #include "engine/platform/input/InputState.h"
 #include "engine/platform/net/NetworkDevices.h"
 #include "engine/platform/net/NetworkSession.h"
+#include "tests/platform/net/FakeNetClock.h"
 #include "tests/platform/net/NetTestPeers.h"
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/TempDir.h"
@@ -270,6 +271,41 @@ TEST_F(NetworkSessionTest, JoiningSideReceivesTheStage) {
     EXPECT_TRUE(cut.definition.present);
     EXPECT_FALSE(cut.sprites.present);
     EXPECT_FALSE(NetReceiveStage().definition.present);  // and nothing after the close
+}
+
+// The stall rule counts the time since the last byte, on the network clock: a host that
+// pauses 6 s between pieces is waited for, one that stops for 10 s ends the connection.
+TEST_F(NetworkSessionTest, StageTransferThatStopsMovingFailsLikeALostConnection) {
+    LoopbackPeer host = JoinListener();
+    FakeNetClock clock;
+    const std::string definition = Pattern(300);
+    std::thread sender([&] {
+        host.Send(Le32(300));
+        for (size_t at = 0; at < definition.size(); at += 100) {
+            Pause(120);  // longer than one wait on the socket: the receiver reads the clock
+            clock.Advance(6000);
+            host.Send(definition.substr(at, 100));
+        }
+        host.Send(Le32(50) + "abc");
+        Pause(120);
+        clock.step = 2500;  // and from now on nothing comes
+    });
+    const ReceivedStage stage = NetReceiveStage();
+    sender.join();
+    ASSERT_TRUE(stage.definition.present);
+    EXPECT_EQ(Text(stage.definition), definition);
+    EXPECT_FALSE(stage.sprites.present);
+    EXPECT_FALSE(NetIsClient()) << "the silent host's connection is closed";
+    EXPECT_TRUE(host.SeesClose(2000));
+
+    // A host that sends nothing at all.
+    LoopbackPeer silent = JoinListener();
+    const int readsBefore = clock.reads;
+    const ReceivedStage nothing = NetReceiveStage();
+    EXPECT_FALSE(nothing.definition.present);
+    EXPECT_FALSE(nothing.sprites.present);
+    EXPECT_FALSE(NetIsClient());
+    EXPECT_GE(clock.reads - readsBefore, 4) << "the wait was measured on the network clock";
 }
 
 TEST_F(NetworkSessionTest, LostPeerFailsSendsAndReceivesWithoutEndingTheProcess) {

@@ -135,6 +135,21 @@ TEST_F(RendererTest, PaletteCacheRefillsOnNewSourceOrPaletteChangeOnly) {
     EXPECT_EQ(GetPaletteCacheEntry(5), 0x001F) << "a palette change through the renderer shows at once";
 }
 
+// The cache holds what SDL_MapRGB gives in the target's format, 565 or 555.
+TEST_F(RendererTest, PaletteCacheIsTheTargetFormatMapping) {
+    SDL_Color colours[256];
+    for (int i = 0; i < 256; ++i) colours[i] = {Uint8(i * 37), Uint8(255 - i), Uint8(i * 101 + 3), 0};
+    SDL_SetColors(sprite.get(), colours, 0, 256);
+    SurfacePtr target555(SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 16, 0x7C00, 0x03E0, 0x001F, 0));
+    for (SDL_Surface* t : {target.get(), target555.get()}) {
+        SetTargetSurface(t);
+        ClearSourceSprite();
+        SetSourceSprite(sprite.get());
+        for (int i = 0; i < 256; ++i)
+            ASSERT_EQ(GetPaletteCacheEntry(i), SDL_MapRGB(t->format, colours[i].r, colours[i].g, colours[i].b)) << i;
+    }
+}
+
 TEST_F(RendererTest, SourceThatIsNotAPaletteSurfaceReadsIndexZero) {
     SurfacePtr wide = MakeTarget565(2, 2, 0xFFFF);
     SetSourceSprite(wide.get());

@@ -6,8 +6,10 @@
 
 #include "engine/platform/system/EngineSettings.h"
 #include "engine/platform/sound/Music.h"
+#include "engine/platform/sound/MixerWaveCheck.h"
 #include "tests/support/RecordingMixer.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WavWriter.h"
 
 namespace {
 
@@ -102,4 +104,65 @@ TEST_F(MusicTest, VolumeScalesTheMusicVolumeWhilePlaying) {
     mixer.musicPlaying = false;
     SetMusicVolume(1.0f);
     EXPECT_EQ(mixer.musicVolume, 0);
+}
+
+// The mixer's WAV music reader allocates, hangs or crashes on these files; they never
+// reach it. Music of other kinds goes to the mixer unread.
+TEST_F(MusicTest, WaveMusicTheMixerCannotReadIsNotLoaded) {
+    const std::string samples = Pcm16({0, 100, -100, 0});
+    const std::string format = RiffChunk("fmt ", WriteWav(WavSpec{}, "").substr(20, 16));
+    const std::string data = RiffChunk("data", samples);
+    const auto riff = [](const std::string& body) { return "RIFF" + Le32(4 + body.size()) + "WAVE" + body; };
+    WavSpec noChannels;
+    noChannels.channels = 0;
+    WavSpec slow;
+    slow.rate = kMinMixerWaveRate - 1;
+    WavSpec slowest;
+    slowest.rate = kMinMixerWaveRate;
+    WavSpec fastest;
+    fastest.rate = kMaxMixerWaveRate;
+    WavSpec fast;
+    fast.rate = kMaxMixerWaveRate + 1;
+    WavSpec six;
+    six.channels = 6;
+    WavSpec eight;
+    eight.channels = 8;
+    WavSpec shortFormat;
+    shortFormat.fmtSize = 14;
+    const struct {
+        const char* name;
+        std::string file;
+        bool loaded;
+    } cases[] = {
+        {"plain", WriteWav(WavSpec{}, samples), true},
+        {"slowest rate", WriteWav(slowest, samples), true},
+        {"fastest rate", WriteWav(fastest, samples), true},
+        {"six channels", WriteWav(six, samples), true},
+        {"odd chunk, no pad byte", riff(format + RiffChunk("note", "abc") + data), true},
+        {"list and fact before fmt", riff(RiffChunk("LIST", "info") + RiffChunk("fact", "abcd") + format + data), true},
+        {"other chunk before fmt", riff(RiffChunk("note", "abcd") + format + data), false},
+        {"data cut short", riff(format + "data" + Le32(0x7FFFFFFF) + samples), true},
+        {"data size past 2^31 - 1", riff(format + "data" + Le32(0x80000000u) + samples), false},
+        {"odd chunk with its pad byte", riff(format + RiffChunk("note", "abc") + std::string(1, '\0') + data), false},
+        {"chunk past the end", riff(format + "note" + Le32(0x7FFFFFF0) + "abcd" + data), false},
+        {"list past the end", riff("LIST" + Le32(0x7FFFFFF0) + "abcd" + format + data), false},
+        {"data before fmt", riff(data + format), false},
+        {"no data", riff(format), false},
+        {"no fmt", riff(data), false},
+        {"short fmt", WriteWav(shortFormat, samples), false},
+        {"no channels", WriteWav(noChannels, samples), false},
+        {"rate too low", WriteWav(slow, samples), false},
+        {"rate too high", WriteWav(fast, samples), false},
+        {"eight channels", WriteWav(eight, samples), false},
+        {"header only", "RIFF" + Le32(4) + "WAVE", false},
+        {"not a WAV", "MThd" + samples, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetMusic();
+        mixer.musicPaths.clear();
+        PlayMusic(Internal(dir.Write("sound/music.wav", c.file)), 0, 0);
+        EXPECT_EQ(mixer.musicPaths.size(), c.loaded ? 1u : 0u);
+        EXPECT_EQ(IsMusicLoaded(), c.loaded);
+    }
 }

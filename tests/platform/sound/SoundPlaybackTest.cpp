@@ -4,10 +4,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cstdlib>
-
 #include "engine/platform/sound/SoundArchive.h"
 #include "engine/platform/sound/SoundPlayer.h"
+#include "tests/support/ScopedProcessState.h"
 #include "tests/support/SoundArchiveWriter.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WavWriter.h"
@@ -38,9 +37,9 @@ bool HasLoudSample(const std::string& raw) {
 TEST(SoundPlayback, ConvertedSoundIsHeardOnTheDiskDriver) {
     TempDir dir;
     const std::string output = dir.Path() + "mix.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "20", 1);
+    const ScopedEnvironmentVariable driver("SDL_AUDIODRIVER", "disk");
+    const ScopedEnvironmentVariable file("SDL_DISKAUDIOFILE", output);
+    const ScopedEnvironmentVariable delay("SDL_DISKAUDIODELAY", "20");
     ASSERT_TRUE(OpenEngineMixer()) << SDL_GetError();
     {
         SoundArchive archive;

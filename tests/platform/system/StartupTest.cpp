@@ -5,6 +5,7 @@
 #include "engine/platform/system/GameMain.h"
 #include "engine/platform/render/Rasterizer.h"
 #include "engine/platform/render/Renderer.h"
+#include "tests/support/ScopedProcessState.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ZipWriter.h"
 
@@ -108,8 +109,8 @@ TEST(InitSystem, FailsWhenSdlOrTheMixerCannotStart) {
     };
     for (const Case& c : cases) {
         TempDir dir;
-        setenv("SDL_VIDEODRIVER", c.video, 1);
-        setenv("SDL_AUDIODRIVER", c.audio, 1);
+        const ScopedEnvironmentVariable video("SDL_VIDEODRIVER", c.video);
+        const ScopedEnvironmentVariable audio("SDL_AUDIODRIVER", c.audio);
         LoadConfigText(dir, c.config);
         EXPECT_EQ(InitSystem(), -1) << c.video << " " << c.audio << " " << c.config;
         if (c.soundOff) {
@@ -127,12 +128,13 @@ TEST(InitSystem, FailsWhenSdlOrTheMixerCannotStart) {
 
 TEST(GameMain, EmptyCommandLineLooksInTheWorkingFolder) {
     TempDir dir;
-    std::filesystem::current_path(dir.Path());
+    const ScopedWorkingFolder inDir(dir.Path());
+    ASSERT_TRUE(inDir.Entered());
     testing::internal::CaptureStdout();
     EXPECT_EQ(GameMain(0, nullptr), -1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error:Can't read KELTO.cfg\n");
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const ScopedEnvironmentVariable video("SDL_VIDEODRIVER", "dummy");
+    const ScopedEnvironmentVariable audio("SDL_AUDIODRIVER", "dummy");
     dir.Write("data/kelto.cfg", "[Config]\nGameSpeed = 30\n");
     testing::internal::CaptureStdout();
     EXPECT_EQ(GameMain(0, nullptr), -1);

@@ -36,16 +36,17 @@ const char* const kQuickFightDef =
 namespace {
 
 void WriteCharacter(const TempDir& dir, const std::string& folder, const std::string& name,
-                    const std::string& states) {
+                    const MatchContent& content) {
+    const std::string& states = content.states;
     const std::string base = "chars/" + folder + "/";
     dir.Write(base + folder + ".def", "[Info]\nname = \"" + name + "\"\ndisplayname = \"" + name +
                                           "\"\n[Files]\ncmd = c.cmd\ncns = c.cns\nst = c.st\nstcommon = common.cns\n"
                                           "sprite = c.sff\nanim = c.air\n");
-    dir.Write(base + "c.cmd", "; no commands\n");
+    dir.Write(base + "c.cmd", content.commands);
     dir.Write(base + "c.cns", "[Data]\nlife = 1000\npower = 3000\n");
     dir.Write(base + "c.st", states.empty() ? "; no states\n" : states);
     dir.Write(base + "common.cns", "; no common states\n");
-    dir.Write(base + "c.air", "[Begin Action 0]\n9000,0, 0,0, -1\n");
+    dir.Write(base + "c.air", content.animations);
     dir.Write(base + "c.sff", SolidSpriteArchive({{9000, 0, 4, 4, 0, 0, 1}, {9000, 1, 4, 4, 0, 0, 2}}));
     const ConverterRunResult run =
         RunConverterProgram(QM_CONVERTER_PATH, dir.Path(), {folder, base + folder + ".bin"});
@@ -84,8 +85,8 @@ void MatchFixture::TearDown() {
 
 void MatchFixture::Write(const MatchContent& content) {
     dir_.Write("data/core.cns", "; no shared states\n");
-    WriteCharacter(dir_, "a", "Alpha", content.states);
-    WriteCharacter(dir_, "b", "Beta", content.states);
+    WriteCharacter(dir_, "a", "Alpha", content);
+    WriteCharacter(dir_, "b", "Beta", content);
     if (!content.fightDef.empty()) dir_.Write("data/fight.def", content.fightDef);
     for (const auto& file : content.stageFiles) dir_.Write(file.first, file.second);
     std::string select = "[Characters]\na\nb\n[ExtraStages]\n";

@@ -23,7 +23,9 @@ extern const char* const kQuickFightDef;
 struct MatchContent {
     std::string fightDef = kQuickFightDef;  // data/fight.def; empty: no file
     int time = 3;                           // [Options] Time of the configuration
-    std::string states;                     // extra state text of both characters
+    std::string states;                     // state text of both characters
+    std::string commands = "; no commands\n";                     // their command file
+    std::string animations = "[Begin Action 0]\n9000,0, 0,0, -1\n";  // their animations
     // Stage files (path, text) and the select.def stage lines naming them.
     std::vector<std::pair<std::string, std::string>> stageFiles = {
         {"stages/s.def", "[Info]\nname = \"Test\"\n[BGdef]\nspr = s.sff\n"}};

@@ -1,6 +1,7 @@
 // Whole matches on generated content: the tick-exact flow of a round, the closing fade,
 // and the match's counters.
 #include "engine/match/menu/Selection.h"
+#include "engine/platform/input/InputDevices.h"
 #include "engine/platform/system/GameType.h"
 #include "engine/platform/system/MainLoop.h"
 #include "tests/match/fight/MatchFixture.h"
@@ -10,6 +11,35 @@
 namespace {
 
 using RoundFlow = MatchFixture;
+
+// Presses a on the frames from `from` on, every other frame.
+class Presser : public InputDevice {
+public:
+    explicit Presser(int from) : from_(from) {}
+    uint32_t Read(int) override { return ++frame_ >= from_ && frame_ % 2 == 0 ? uint32_t{kInputA} : 0u; }
+    bool IsLocal() const override { return true; }
+
+private:
+    int from_;
+    int frame_ = 0;
+};
+
+// A fighter with one move: a on the ground falls down for good (the hit pipeline of two
+// fighters is not part of this test); the beaten lie down.
+MatchContent Fighters() {
+    MatchContent content;
+    content.commands = "[Command]\nname = \"a\"\ncommand = a\ntime = 1\n";
+    content.animations = "[Begin Action 0]\n9000,0, 0,0, -1\n[Begin Action 200]\n9000,0, 0,0, 10\n";
+    content.states =
+        "[Statedef -2]\n[State -2, down]\ntype = StateTypeSet\ntrigger1 = life <= 0\nstatetype = L\n"
+        "[Statedef -1]\n[State -1, punch]\ntype = ChangeState\ntrigger1 = command = \"a\" && ctrl && stateno = 0\n"
+        "value = 200\n"
+        "[Statedef 0]\ntype = S\nmovetype = I\nphysics = S\nctrl = 1\nanim = 0\n"
+        "[Statedef 200]\ntype = S\nmovetype = A\nphysics = S\nctrl = 0\nanim = 200\n"
+        "[State 200, fall]\ntype = LifeAdd\ntrigger1 = time = 3\nvalue = -1000\n"
+        "[State 200, back]\ntype = ChangeState\ntrigger1 = animtime = 0\nvalue = 0\nctrl = 1\n";
+    return content;
+}
 
 TEST_F(RoundFlow, AVersusRoundToTimeOverTickByTick) {
     Write();
@@ -58,6 +88,24 @@ TEST_F(RoundFlow, AVersusRoundToTimeOverTickByTick) {
     EXPECT_EQ(scene_.sideWins[1], 0);
     EXPECT_EQ(scene_.roundNo, 1);
     EXPECT_FALSE(scene_.sortByPriority) << "the closing fade draws in list order";
+}
+
+TEST_F(RoundFlow, ARoundFoughtToAKnockOutByScriptedInput) {
+    MatchContent content = Fighters();
+    content.time = 99;
+    Write(content);
+    Start(kGameVersus);
+    GetInputManager().SetInputDevice(1, std::make_unique<Presser>(6));  // side 2 presses a
+    int koTick = 0;
+    for (int tick = 1; tick <= 400 && State() < kRoundStateMatchOver; ++tick) {
+        Frame();
+        if (!koTick && P(1) && P(1)->life <= 0) koTick = tick;
+    }
+    EXPECT_GT(koTick, 4) << "the move runs once the fight is on";
+    EXPECT_EQ(P(1), nullptr) << "the match was cleared";
+    EXPECT_EQ(scene_.sideWins[0], 1) << "the knock-out is counted";
+    EXPECT_EQ(scene_.sideWins[1], 0);
+    EXPECT_EQ(State(), kRoundStateLeave) << "one round win ends the match";
 }
 
 TEST_F(RoundFlow, WithoutAFightScreenEveryRoundKeyTakesItsDefault) {

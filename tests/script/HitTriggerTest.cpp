@@ -3,6 +3,7 @@
 #include "converter/ScriptConstantKeys.h"
 #include "engine/actors/hits/ProjectileContactLog.h"
 #include "tests/script/TriggerTestUtil.h"
+#include "tests/support/StubProjectile.h"
 
 #include <gtest/gtest.h>
 
@@ -11,23 +12,6 @@
 namespace {
 
 using M = TriggerMatch;
-
-// A projectile stand-in of kind 3.
-class StubProjectile : public Actor {
-public:
-    StubProjectile() { SetKind(kKindProjectile); }
-    int Update(int) override { return 0; }
-    bool IsVisible() const override { return true; }
-    bool CanDrawShadow() const override { return false; }
-    bool CanDrawReflection() const override { return false; }
-    int CanBeHitBy(CombatState*, int) override { return 0; }
-    int NotifyHitLanded(CombatState*, int) override { return 0; }
-    int ApplyHit(CombatState*, int) override { return 0; }
-    int CanBeReversedBy(CombatState* o, int m) override { return IgnoreHitEvent(o, m); }
-    int NotifyReversalLanded(CombatState* o, int m) override { return IgnoreHitEvent(o, m); }
-    int ApplyReversal(CombatState* o, int m) override { return IgnoreHitEvent(o, m); }
-    bool IsFrozen() const override { return false; }
-};
 
 void AddProjectile(M& m, const Character& owner, int id, float x) {
     auto p = std::make_unique<StubProjectile>();

@@ -4,6 +4,7 @@
 #include "engine/actors/characters/Character.h"
 #include "engine/actors/hits/HitEligibility.h"
 #include "engine/match/fight/FightScene.h"
+#include "tests/support/StubProjectile.h"
 
 #include <gtest/gtest.h>
 
@@ -13,24 +14,6 @@
 #include <vector>
 
 namespace {
-
-// A projectile stand-in whose own hit test answers what the test says.
-class ProbeProjectile : public Actor {
-public:
-    ProbeProjectile() { SetKind(kKindProjectile); }
-    int Update(int) override { return 0; }
-    bool IsVisible() const override { return true; }
-    bool CanDrawShadow() const override { return false; }
-    bool CanDrawReflection() const override { return false; }
-    int CanBeHitBy(CombatState*, int) override { return hittable; }
-    int NotifyHitLanded(CombatState*, int) override { return 0; }
-    int ApplyHit(CombatState*, int) override { return 0; }
-    int CanBeReversedBy(CombatState* o, int m) override { return IgnoreHitEvent(o, m); }
-    int NotifyReversalLanded(CombatState* o, int m) override { return IgnoreHitEvent(o, m); }
-    int ApplyReversal(CombatState* o, int m) override { return IgnoreHitEvent(o, m); }
-    bool IsFrozen() const override { return false; }
-    int hittable = 1;
-};
 
 void OnlyWord(ReversalDef& reversal, int32_t word) {
     reversal.attributes[0] = word;
@@ -146,8 +129,8 @@ TEST_F(ReversalTest, TheReversersOwnSuperpauseDoesNotProtectTheAttacker) {
 }
 
 TEST_F(ReversalTest, ATradeComparesPrioritiesWhenTheDefenderCouldHitBack) {
-    auto owned = std::make_unique<ProbeProjectile>();
-    ProbeProjectile* probe = owned.get();
+    auto owned = std::make_unique<StubProjectile>();
+    StubProjectile* probe = owned.get();
     scene_.AddObject(std::move(owned));
     CombatState attack;
     attack.hitOwner = ObjectHandle(reverser_);

@@ -5,6 +5,7 @@
 #include "engine/actors/scene/FightSceneCore.h"
 #include "engine/match/fight/FightScene.h"
 #include "engine/script/ScriptContext.h"
+#include "tests/support/StubProjectile.h"
 
 #include <gtest/gtest.h>
 
@@ -14,24 +15,6 @@
 #include <vector>
 
 namespace {
-
-// A projectile stand-in: an actor of kind 3 that counts its updates.
-class TestProjectile : public Actor {
-public:
-    TestProjectile() { SetKind(kKindProjectile); }
-    int Update(int) override { return ++updates, 0; }
-    bool IsVisible() const override { return true; }
-    bool CanDrawShadow() const override { return false; }
-    bool CanDrawReflection() const override { return false; }
-    int CanBeHitBy(CombatState*, int) override { return 0; }
-    int NotifyHitLanded(CombatState*, int) override { return 0; }
-    int ApplyHit(CombatState*, int) override { return 0; }
-    int CanBeReversedBy(CombatState* o, int m) override { return IgnoreHitEvent(o, m); }
-    int NotifyReversalLanded(CombatState* o, int m) override { return IgnoreHitEvent(o, m); }
-    int ApplyReversal(CombatState* o, int m) override { return IgnoreHitEvent(o, m); }
-    bool IsFrozen() const override { return false; }
-    int updates = 0;
-};
 
 // A scene object that runs a callback on every update and counts them.
 class ScriptedObject : public GameObject {
@@ -77,8 +60,8 @@ protected:
         else scene_.AddObject(std::move(object));
         return raw;
     }
-    TestProjectile* Projectile(Character& owner, int id) {
-        auto p = std::make_unique<TestProjectile>();
+    StubProjectile* Projectile(Character& owner, int id) {
+        auto p = std::make_unique<StubProjectile>();
         p->id = id;
         p->parent = ObjectHandle(&owner);
         p->root = owner.root;
@@ -109,8 +92,8 @@ TEST_F(FightSceneTest, QueriesOverListAndPendingSkipTheDeadAndTheStageScript) {
     Character* killed = Helper(*p1, 5);
     killed->Kill();
     Character* enemyHelper = Helper(*p2, 5);
-    TestProjectile* proj0 = Projectile(*p1, 0);
-    TestProjectile* proj3 = Projectile(*p1, 3);
+    StubProjectile* proj0 = Projectile(*p1, 0);
+    StubProjectile* proj3 = Projectile(*p1, 3);
     Projectile(*p2, 0);
     MakeExplod(*p1, 10);
     MakeExplod(*p1, kHitSparkExplodId);

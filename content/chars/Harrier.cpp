@@ -45,9 +45,9 @@ std::vector<FigureAction> Specials(const Stance& s) {
     out.push_back({1100, {F(squat, 3), F(rise, 4, Striker::kFrontFoot), F(flip, 4, Striker::kFrontFoot), F(tuck, 4),
                           F(Airborne(s), -1)},
                    4});
-    out.push_back({3000, {F(charge, 40), F(dash, 4)}});
+    out.push_back({3000, {F(charge, 8), F(dash, 4)}});
     out.push_back({3010, {F(kickA, 3, Striker::kFrontFoot), F(kickB, 3, Striker::kBackFoot)}});
-    out.push_back({3020, {F(finish, 6, Striker::kFrontFoot), F(Airborne(s), -1)}, 1});
+    out.push_back({3020, {F(finish, 6, Striker::kFrontFoot), F(Blend(finish, s.ready, 0.5f), 8), F(s.ready, 4)}});
     return out;
 }
 

@@ -43,7 +43,7 @@ std::vector<FigureAction> Specials(const Stance& s) {
     out.push_back({1000, {F(raise, 10), F(point, 14), F(Blend(point, s.ready, 0.5f), 6)}});
     out.push_back({1100, {F(brace, 5), F(charge, 3, Striker::kHead), F(chargeB, 3, Striker::kHead)}, 1});
     out.push_back({1110, {F(Blend(charge, s.ready, 0.5f), 6), F(s.ready, 4)}});
-    out.push_back({3000, {F(focus, 40), F(jabL, 3)}});
+    out.push_back({3000, {F(focus, 8), F(jabL, 3)}});
     out.push_back({3010, {F(jabL, 3, Striker::kFrontHand), F(jabR, 3, Striker::kBackHand)}});
     out.push_back({3020, {F(upper, 5, Striker::kFrontHand), F(upper, 12), F(Blend(upper, s.ready, 0.5f), 6)}});
     return out;

@@ -2,11 +2,16 @@
 // every file loads with the engine's own readers, every animation element finds its
 // sprite, and every animation the bundled state files name exists.
 #include "content/font/GlyphFont.h"
+#include "engine/actors/characters/Character.h"
+#include "engine/actors/commands/CommandFile.h"
+#include "engine/platform/files/Archives.h"
+#include "engine/script/CompiledScript.h"
 #include "engine/platform/sound/SoundArchive.h"
 #include "engine/platform/sprites/AnimationSet.h"
 #include "engine/platform/sprites/Font.h"
 #include "engine/platform/sprites/SpriteArchive.h"
 #include "engine/platform/system/EngineSettings.h"
+#include "tests/support/ConverterRun.h"
 #include "tests/support/RecordingMixer.h"
 #include "tests/support/TempDir.h"
 
@@ -152,4 +157,41 @@ TEST(GlyphSource, MalformedLinesAreRefusedByNumber) {
         EXPECT_EQ(ReadGlyphs(c.text, error).size(), c.glyphs);
         EXPECT_EQ(error, c.error);
     }
+}
+
+// A bundled fighter, compiled by ravelbind, loads whole for a match: sprites with the
+// chosen palette, animations and their player, sounds, commands and states.
+TEST_F(BundledContent, FightersLoadForAMatch) {
+    ResetArchives();
+    for (const char* name : kFighters) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        const std::string folder = std::string("chars/") + name + "/";
+        for (const char* ext : {".def", ".cns", ".st", ".cmd", ".sff", ".air", ".snd", "1.act", "2.act"})
+            dir.Write(folder + name + ext, ReadFileBytes(kData + folder + name + ext));
+        for (const char* shared : {"core.cns", "common.st"})
+            dir.Write(std::string("data/") + shared, ReadFileBytes(kData + shared));
+        const ConverterRunResult run =
+            RunConverterProgram(QM_CONVERTER_PATH, dir.Path(), {name, folder + name + ".bin"});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+
+        Character c;
+        c.paletteNo = 2;
+        ASSERT_EQ(c.Load(dir.Path() + folder + name + ".def", kLoadForMatch), 0);
+        ASSERT_NE(c.sprites, nullptr);
+        EXPECT_GT(c.sprites->count, 100);
+        ASSERT_NE(c.animations, nullptr);
+        EXPECT_TRUE(c.animations->HasAction(5150));
+        ASSERT_NE(c.animPlayer, nullptr);
+        ASSERT_NE(c.sounds, nullptr);
+        EXPECT_NE(c.sounds->Find(6, 1), nullptr);
+        ASSERT_NE(c.commands, nullptr);
+        EXPECT_EQ(c.commands->commandList.size(), 12u);
+        ASSERT_NE(c.script, nullptr);
+        EXPECT_TRUE(c.script->IsLoaded());
+        EXPECT_GE(c.lifeMax, 900);
+        EXPECT_EQ(c.powerMax, 3000);
+        EXPECT_EQ(c.paletteNo, 2);
+    }
+    FreeArchives();
 }

@@ -51,7 +51,7 @@ int MenuScene::OnEvent(int mode) {
     const MenuModeRow* row = FindMenuMode(mode);
     if (!row || !systemDef) return 0;
     switch (row->kind) {
-    case kModeSelectScreen: return EnterSelectScreen(mode, row->gameType);
+    case kModeSelectScreen: return EnterSelectScreen(row->gameType);
     case kModeOptionsScreen: return EnterOptions();
     case kModeExit: SetNextScene(kSceneEndProgram, 0); return 1;
     case kModeTitleScreen: return EnterTitle();
@@ -78,7 +78,7 @@ BackgroundSet* MenuScene::AddScreenBackground(const char* prefix) {
     return set;
 }
 
-int MenuScene::EnterSelectScreen(int, int gameType) {
+int MenuScene::EnterSelectScreen(int gameType) {
     SetGameType(gameType);
     AddScreenBackground("SelectBG");
     AddObject(std::make_unique<SelectScreenPlaceholder>());

@@ -37,7 +37,7 @@ public:
     uint8_t showVersusScreen = 1;    // mode 13 shows the versus screen
 
 private:
-    int EnterSelectScreen(int mode, int gameType);
+    int EnterSelectScreen(int gameType);
     int EnterOptions();
     int EnterTitle();
     int EnterVersusScreen();

@@ -2,8 +2,6 @@
 // tables.
 #include "engine/match/menu/MenuSelection.h"
 
-#if __has_include("engine/match/menu/SelectDef.h") && __has_include("engine/match/menu/Selection.h")
-
 #include "engine/match/menu/SelectDef.h"
 #include "engine/match/menu/Selection.h"
 
@@ -35,18 +33,3 @@ void SetSingleMatchSelection(int side1Entry, int side2Entry) {
 
 void SetSelectionPalette(int slot, int palette) { SetSelectedPalette(slot, palette); }
 
-#else  // no select definition in this build: it reads as empty
-
-void LoadMenuSelectDef(const std::string&) {}
-
-std::string SelectedCharacterPath(int) { return std::string(); }
-
-int PickRandomCharacterEntry() { return -1; }
-
-int LoadedCharacterEntry(int) { return -1; }
-
-void SetSingleMatchSelection(int, int) {}
-
-void SetSelectionPalette(int, int) {}
-
-#endif

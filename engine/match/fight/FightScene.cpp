@@ -4,6 +4,7 @@
 #include "engine/actors/characters/Actor.h"
 #include "engine/actors/characters/Character.h"
 #include "engine/actors/hits/ProjectileContactLog.h"
+#include "engine/match/menu/SystemDef.h"
 #include "engine/match/screen/FightScreen.h"
 #include "engine/match/screen/ScreenColorOverlay.h"
 #include "engine/match/stage/BackgroundSet.h"
@@ -28,8 +29,8 @@ constexpr uint32_t kDemoKeys = 0x3FF;
 constexpr int kMenuScene = 1;
 constexpr int kFightScene = 2;
 
-// The [Demo Mode] keys of the system definition that a demo match reads. Until the menu
-// has read a system definition they keep these defaults.
+// The [Demo Mode] keys of the system definition that a demo match reads; without a
+// loaded system definition they keep these defaults.
 struct DemoFightSettings {
     bool systemDefLoaded = false;
     int barsDisplay = 0;  // fight.bars.display
@@ -37,7 +38,16 @@ struct DemoFightSettings {
     int endTime = 60;     // fight.endtime
 };
 
-DemoFightSettings ReadDemoFightSettings() { return DemoFightSettings{}; }
+DemoFightSettings ReadDemoFightSettings() {
+    DemoFightSettings demo;
+    const SystemDef* system = LoadedSystemDef();  // never loads: "no system definition" counts
+    if (!system) return demo;
+    demo.systemDefLoaded = true;
+    demo.barsDisplay = system->GetInt("Demo Mode", "fight.bars.display", 0, demo.barsDisplay);
+    demo.playBgm = system->GetInt("Demo Mode", "fight.playbgm", 0, demo.playBgm);
+    demo.endTime = system->GetInt("Demo Mode", "fight.endtime", 0, demo.endTime);
+    return demo;
+}
 
 RoundSettings ReadRoundSettings(const FightScreen* screen) {
     RoundSettings r;

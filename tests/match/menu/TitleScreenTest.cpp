@@ -10,6 +10,7 @@
 #include "engine/platform/sound/Music.h"
 #include "tests/match/menu/MenuTestSupport.h"
 #include "tests/match/stage/BackgroundTestSupport.h"
+#include "tests/support/HeldInput.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +18,6 @@
 #include <string>
 
 namespace {
-
-// Player 1's raw input, set by the test before each frame.
-class HeldInput : public InputDevice {
-public:
-    explicit HeldInput(uint32_t* state) : state_(state) {}
-    uint32_t Read(int) override { return *state_; }
-    bool IsLocal() const override { return true; }
-
-private:
-    uint32_t* state_;
-};
 
 // Every item named, in item order.
 constexpr const char* kAllItems =

@@ -146,6 +146,61 @@ int OpAnimTime(ScriptContext& c);
 int OpSpriteNo(ScriptContext& c);
 int OpGroupNo(ScriptContext& c);
 
+// Triggers of the match, its rounds, teams and names (the match ones drop a redirection
+// and give none outside a match).
+int OpAuthorName(ScriptContext& c);
+int OpAuthorNameNotEq(ScriptContext& c);
+int OpName(ScriptContext& c);
+int OpNameNotEq(ScriptContext& c);
+int OpP1Name(ScriptContext& c);
+int OpP1NameNotEq(ScriptContext& c);
+int OpP2Name(ScriptContext& c);
+int OpP2NameNotEq(ScriptContext& c);
+int OpP3Name(ScriptContext& c);
+int OpP3NameNotEq(ScriptContext& c);
+int OpP4Name(ScriptContext& c);
+int OpP4NameNotEq(ScriptContext& c);
+int OpStageAuthorName(ScriptContext& c);
+int OpStageAuthorNameNotEq(ScriptContext& c);
+int OpStageName(ScriptContext& c);
+int OpStageNameNotEq(ScriptContext& c);
+int OpMotifAuthorName(ScriptContext& c);
+int OpMotifAuthorNameNotEq(ScriptContext& c);
+int OpMotifName(ScriptContext& c);
+int OpMotifNameNotEq(ScriptContext& c);
+int OpDrawGame(ScriptContext& c);
+int OpGameTime(ScriptContext& c);
+int OpLose(ScriptContext& c);
+int OpLoseKO(ScriptContext& c);
+int OpLoseTime(ScriptContext& c);
+int OpWin(ScriptContext& c);
+int OpWinKO(ScriptContext& c);
+int OpWinTime(ScriptContext& c);
+int OpWinPerfect(ScriptContext& c);
+int OpMatchNo(ScriptContext& c);
+int OpMatchOver(ScriptContext& c);
+int OpRoundNo(ScriptContext& c);
+int OpRoundsExisted(ScriptContext& c);
+int OpRoundState(ScriptContext& c);
+int OpRoundMax(ScriptContext& c);
+int OpFinalRound(ScriptContext& c);
+int OpTicksPerSecond(ScriptContext& c);
+int OpPlayingMusic(ScriptContext& c);
+int OpGetStageVar(ScriptContext& c);
+int OpIsHomeTeam(ScriptContext& c);
+int OpTeamMode(ScriptContext& c);
+int OpTeamModeNotEq(ScriptContext& c);
+int OpTeamSide(ScriptContext& c);
+int OpNumEnemy(ScriptContext& c);
+int OpNumPartner(ScriptContext& c);
+int OpPlayerIdExist(ScriptContext& c);
+int OpP2Life(ScriptContext& c);
+int OpP2MoveType(ScriptContext& c);
+int OpP2MoveTypeNotEq(ScriptContext& c);
+int OpP2StateNo(ScriptContext& c);
+int OpP2StateType(ScriptContext& c);
+int OpP2StateTypeNotEq(ScriptContext& c);
+
 // Triggers of distances, positions and the screen (the camera and resolution ones drop
 // a redirection; OpPosZ also serves VEL Z).
 int OpBackEdgeBodyDist(ScriptContext& c);

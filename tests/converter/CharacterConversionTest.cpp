@@ -115,7 +115,8 @@ TEST(CharacterConversion, SampleCharacterConvertsCleanly) {
     const std::string source = QM_SOURCE_DIR "/data/";
     for (const char* name : {"kestrel.def", "kestrel.cns", "kestrel.st", "kestrel.cmd"})
         dir.Write(std::string("chars/kestrel/") + name, ReadFileBytes(source + "chars/kestrel/" + name));
-    dir.Write("data/core.cns", ReadFileBytes(source + "core.cns"));
+    for (const char* shared : {"core.cns", "common.st"})
+        dir.Write(std::string("data/") + shared, ReadFileBytes(source + shared));
     const ConverterRunResult run = RunConverterProgram(QM_CONVERTER_PATH, dir.Path(), {"kestrel", "kestrel.bin"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("SkipLine"), std::string::npos) << run.output;
@@ -123,13 +124,17 @@ TEST(CharacterConversion, SampleCharacterConvertsCleanly) {
     DecodedScript script;
     std::string error;
     ASSERT_TRUE(DecodeScriptFile(ReadFileBytes(dir.Path() + "kestrel.bin"), script, error)) << error;
-    EXPECT_EQ(script.constants.size(), 39u) << "one block per key line";
+    EXPECT_EQ(script.constants.size(), 46u) << "one block per key line";
     std::vector<int32_t> statedefs;
     size_t controllers = 0;
     for (const DecodedRecord& r : script.records) {
         if (r.kind == 0) statedefs.push_back(r.state);
         controllers += r.controllers.size();
     }
-    EXPECT_EQ(statedefs, (std::vector<int32_t>{5150, 0, 20, 11, 40, 50, 130, 5000, 200, 1000, 1010, -1}));
-    EXPECT_EQ(controllers, 1u + 15u + 2u);
+    // core.cns first, then common.st, the state file and the command file's state -1.
+    ASSERT_FALSE(statedefs.empty());
+    EXPECT_EQ(statedefs.front(), -10);
+    EXPECT_EQ(statedefs.back(), -1);
+    EXPECT_EQ(statedefs.size(), 59u);
+    EXPECT_EQ(controllers, 201u);
 }

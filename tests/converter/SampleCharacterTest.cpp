@@ -1,5 +1,5 @@
-// SampleCharacterTest.cpp -- the fuller sample character Harrier through the real
-// ravelbind program: nothing refused, every statedef and controller in the output.
+// SampleCharacterTest.cpp -- the bundled fighters through the real ravelbind program:
+// nothing refused, every statedef and controller in the output.
 #include "compat/ShiftJis.h"
 #include "tests/support/ConverterRun.h"
 #include "tests/support/ScriptFileDecoder.h"
@@ -56,43 +56,60 @@ void AppendExpectedRecords(const std::string& text, std::vector<ExpectedRecord>&
     }
 }
 
+// Copies one bundled fighter's text files and the shared state files into `dir`.
+void CopyFighter(TempDir& dir, const std::string& name) {
+    const std::string source = QM_SOURCE_DIR "/data/";
+    for (const char* ext : {".def", ".cns", ".st", ".cmd"})
+        dir.Write("chars/" + name + "/" + name + ext, ReadFileBytes(source + "chars/" + name + "/" + name + ext));
+    for (const char* shared : {"core.cns", "common.st"}) dir.Write(std::string("data/") + shared, ReadFileBytes(source + shared));
+}
+
 }  // namespace
 
-TEST(SampleCharacter, HarrierConvertsWithNothingRefused) {
-    TempDir dir;
+// Every bundled fighter converts through the real ravelbind with no line refused, and
+// its compiled file holds every statedef and controller its files announce.
+TEST(SampleCharacter, EveryBundledFighterConvertsWithNothingRefused) {
     const std::string source = QM_SOURCE_DIR "/data/";
-    const char* files[] = {"harrier.def", "harrier.cns", "common.cns", "harrier.st", "harrier.cmd"};
-    for (const char* name : files)
-        dir.Write(std::string("chars/harrier/") + name, ReadFileBytes(source + "chars/harrier/" + name));
-    dir.Write("data/core.cns", ReadFileBytes(source + "core.cns"));
+    const struct {
+        const char* name;
+        std::vector<const char*> strings;  // helper names and commands that reach the string table
+    } fighters[] = {
+        {"harrier", {"gale rush", "feather dart", "holdfwd", "holdback"}},
+        {"kestrel", {"iron fury", "Kestrel's hawk", "holddown", "holdup"}},
+    };
+    for (const auto& f : fighters) {
+        SCOPED_TRACE(f.name);
+        const std::string name = f.name;
+        TempDir dir;
+        CopyFighter(dir, name);
+        const ConverterRunResult run = RunConverterProgram(QM_CONVERTER_PATH, dir.Path(), {name, name + ".bin"});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        for (const char* refusal : {"SkipLine", "scFUNC_???????????????", "この行は変換できませんでした。",
+                                    "知らないプロパティです。", "未知のセクションがあります。", "ステート番号が変です。",
+                                    "]がありません。", "= がありません。", "で指定してください", "Undefined"})
+            EXPECT_EQ(run.output.find(Utf8ToShiftJis(refusal)), std::string::npos) << refusal << "\n" << run.output;
 
-    const ConverterRunResult run = RunConverterProgram(QM_CONVERTER_PATH, dir.Path(), {"harrier", "harrier.bin"});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    for (const char* refusal : {"SkipLine", "scFUNC_???????????????", "この行は変換できませんでした。",
-                                "知らないプロパティです。", "未知のセクションがあります。", "ステート番号が変です。",
-                                "]がありません。", "= がありません。", "で指定してください"})
-        EXPECT_EQ(run.output.find(Utf8ToShiftJis(refusal)), std::string::npos) << refusal << "\n" << run.output;
+        DecodedScript script;
+        std::string error;
+        ASSERT_TRUE(DecodeScriptFile(ReadFileBytes(dir.Path() + name + ".bin"), script, error)) << error;
+        EXPECT_EQ(script.constants.size(), 46u) << "every constants key, once";
 
-    DecodedScript script;
-    std::string error;
-    ASSERT_TRUE(DecodeScriptFile(ReadFileBytes(dir.Path() + "harrier.bin"), script, error)) << error;
-    EXPECT_EQ(script.constants.size(), 46u) << "every constants key, once";
+        // The program reads core.cns, the common file, the state file and the command file.
+        std::vector<ExpectedRecord> expected;
+        AppendExpectedRecords(ReadFileBytes(source + "core.cns"), expected);
+        AppendExpectedRecords(ReadFileBytes(source + "common.st"), expected);
+        for (const char* ext : {".st", ".cmd"})
+            AppendExpectedRecords(ReadFileBytes(source + "chars/" + name + "/" + name + ext), expected);
+        std::vector<ExpectedRecord> actual;
+        for (const DecodedRecord& r : script.records)
+            actual.push_back({r.kind, r.state, r.kind == 0 ? 0 : r.controllers.size()});
+        EXPECT_EQ(actual, expected);
+        EXPECT_GT(expected.size(), 100u);
 
-    // The program reads core.cns, the common file, the state file and the command file.
-    std::vector<ExpectedRecord> expected;
-    AppendExpectedRecords(ReadFileBytes(source + "core.cns"), expected);
-    for (const char* name : {"common.cns", "harrier.st", "harrier.cmd"})
-        AppendExpectedRecords(ReadFileBytes(source + "chars/harrier/" + name), expected);
-    std::vector<ExpectedRecord> actual;
-    for (const DecodedRecord& r : script.records)
-        actual.push_back({r.kind, r.state, r.kind == 0 ? 0 : r.controllers.size()});
-    EXPECT_EQ(actual, expected);
-    EXPECT_GT(expected.size(), 100u);
-
-    // Strings of helper names, clipboard texts and commands reach the string table.
-    for (const char* text : {"Harrier's Bird", "Harrier wins: %d", "rush", "holdfwd"}) {
-        bool found = false;
-        for (const std::string& s : script.strings) found = found || s == text;
-        EXPECT_TRUE(found) << text;
+        for (const char* text : f.strings) {
+            bool found = false;
+            for (const std::string& s : script.strings) found = found || s == text;
+            EXPECT_TRUE(found) << text;
+        }
     }
 }

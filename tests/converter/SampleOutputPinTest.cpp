@@ -33,9 +33,9 @@ struct PinnedCharacter {
 
 const PinnedCharacter kPinned[] = {
     {"kestrel", {"kestrel.def", "kestrel.cns", "kestrel.st", "kestrel.cmd"},
-     1690, 0xa01cde61ba98182bull, 14912, 0x98735aa7fef3bf2aull},
-    {"harrier", {"harrier.def", "harrier.cns", "common.cns", "harrier.st", "harrier.cmd"},
-     11346, 0xd4807e9da39b91b9ull, 129094, 0x144851249e0743c1ull},
+     12754, 0xdadfd94598372ca7ull, 144974, 0x1e244984c9887118ull},
+    {"harrier", {"harrier.def", "harrier.cns", "harrier.st", "harrier.cmd"},
+     12358, 0x90e4f4ac3562beafull, 140822, 0x51c509a3d289117bull},
 };
 
 }  // namespace
@@ -47,7 +47,8 @@ TEST(SampleOutputPin, CompiledFilesAndTracesAreUnchanged) {
         TempDir dir;
         const std::string folder = std::string("chars/") + c.name + "/";
         for (const char* file : c.files) dir.Write(folder + file, ReadFileBytes(source + folder + file));
-        dir.Write("data/core.cns", ReadFileBytes(source + "core.cns"));
+        for (const char* shared : {"core.cns", "common.st"})
+            dir.Write(std::string("data/") + shared, ReadFileBytes(source + shared));
 
         const std::string bin = std::string(c.name) + ".bin";
         const ConverterRunResult run = RunConverterProgram(QM_CONVERTER_PATH, dir.Path(), {c.name, bin});

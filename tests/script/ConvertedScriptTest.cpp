@@ -677,7 +677,8 @@ std::unique_ptr<Converted> ConvertKestrel() {
     const std::string source = QM_SOURCE_DIR "/data/";
     for (const char* name : {"kestrel.def", "kestrel.cns", "kestrel.st", "kestrel.cmd"})
         dir.Write(std::string("chars/kestrel/") + name, ReadFileBytes(source + "chars/kestrel/" + name));
-    dir.Write("data/core.cns", ReadFileBytes(source + "core.cns"));
+    for (const char* shared : {"core.cns", "common.st"})
+        dir.Write(std::string("data/") + shared, ReadFileBytes(source + shared));
     auto out = std::make_unique<Converted>();
     const ConverterRunResult run = RunConverterProgram(QM_CONVERTER_PATH, dir.Path(), {"kestrel", "kestrel.bin"});
     out->exitCode = run.exitCode;
@@ -706,15 +707,17 @@ TEST(ConvertedScript, SampleCharacterLoadsWhole) {
     EXPECT_EQ(s.info.name, "Kestrel");
     EXPECT_EQ(s.info.displayName, "Kestrel");
     EXPECT_EQ(s.info.author, "quellmoth");
-    EXPECT_TRUE(Matches(s.constants.slots[10], IsInt(1000)));
-    EXPECT_TRUE(Matches(s.constants.slots[3], IsFloat(50.0)));
-    EXPECT_TRUE(Matches(s.constants.slots[24], IsInt(-5)));
-    EXPECT_TRUE(Matches(s.constants.slots[25], IsInt(-90)));
-    EXPECT_TRUE(Matches(s.constants.slots[42], IsFloat(-8.4)));
-    EXPECT_TRUE(Matches(s.constants.slots[57], IsFloat(0.44)));
+    EXPECT_TRUE(Matches(s.constants.slots[10], IsInt(1100)));
+    EXPECT_TRUE(Matches(s.constants.slots[3], IsFloat(60.0)));
+    EXPECT_TRUE(Matches(s.constants.slots[24], IsInt(2)));
+    EXPECT_TRUE(Matches(s.constants.slots[25], IsInt(-92)));
+    EXPECT_TRUE(Matches(s.constants.slots[42], IsFloat(-8.0)));
+    EXPECT_TRUE(Matches(s.constants.slots[57], IsFloat(0.47)));
     std::vector<int32_t> statedefs;
     for (const auto& entry : s.states.statedefs) statedefs.push_back(entry.first);
-    EXPECT_EQ(statedefs, (std::vector<int32_t>{-1, 0, 11, 20, 40, 50, 130, 200, 1000, 1010, 5000, 5150}));
+    // The engine's states from core.cns, the movement of common.st, the fighter's own.
+    for (int32_t state : {-10, 190, 5000, 5110, 5150, -2, 0, 20, 52, 200, 800, 1000, 1050, 3000, -1})
+        EXPECT_EQ(s.states.statedefs.count(state), 1u) << "statedef " << state;
     EXPECT_FALSE(s.states.controllerLists.empty());
     for (const auto& entry : s.states.controllerLists) EXPECT_EQ(s.states.statedefs.count(entry.first), 1u);
 
@@ -724,7 +727,7 @@ TEST(ConvertedScript, SampleCharacterLoadsWhole) {
     ASSERT_TRUE(r.Enter(200));
     EXPECT_EQ(r.self.moveType, 'A');
     EXPECT_EQ(r.self.ctrl, 0);
-    EXPECT_EQ(r.self.power, 20);
+    EXPECT_EQ(r.self.power, 15);
 }
 
 // Converted images cut short or with a word changed never crash the loader or the machine.

@@ -1,16 +1,4 @@
-// SoundArchiveWriter.h -- writes sound archive (.snd) images for fixtures.
+// SoundArchiveWriter.h -- the writer lives with the content tool; tests include it from here too.
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
-struct SoundArchiveItem {
-    uint32_t group = 0;
-    uint32_t number = 0;
-    std::string data;  // usually a whole WAV image (see WavWriter.h)
-};
-
-// An archive holding `items` in order, each subheader naming the next one. The header's
-// count is the number of items unless `claimedCount` is given (not -1).
-std::string WriteSoundArchive(const std::vector<SoundArchiveItem>& items, int64_t claimedCount = -1);
+#include "content/formats/SoundArchiveWriter.h"

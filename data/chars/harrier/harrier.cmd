@@ -1,61 +1,36 @@
-; Harrier's commands, and the state -1 that starts moves from them.
-[Remap]
-x = x
-y = y
-z = z
-a = a
-b = b
-c = c
-s = s
+; harrier.cmd -- Harrier's commands, and state -1, which starts her moves: from the
+; commands when a player fights with her, from the distance to the opponent, the
+; opponent's state and chance when the computer does.
+;
+; Buttons: x jab, y cross, a snap kick, b round kick; crouching, the same buttons give
+; the low jab (x, y) and the low poke (a) or the sweep (b); in the air, x or y the air
+; jab, a or b the air kick.
 
 [Defaults]
 command.time = 15
 command.buffer.time = 1
 
-;-| Super Motions |--------------------------------------------------------
 [Command]
-name = "rush"
-command = ~D, DF, F, D, DF, F, x
+name = "gale rush"
+command = ~D, DF, F, D, DF, F, b
 time = 30
 
-;-| Special Motions |------------------------------------------------------
 [Command]
-name = "feather"
+name = "feather dart"
 command = ~D, DF, F, x
 
 [Command]
-name = "bird"
-command = ~D, DB, B, a
+name = "rising talon"
+command = ~F, D, DF, a
 
 [Command]
-name = "counter"
-command = ~F, D, DF, y
+name = "grab"
+command = /F, y
+time = 1
 
-;-| Double Tap |-----------------------------------------------------------
-[Command]
-name = "FF"
-command = F, F
-time = 10
-
-[Command]
-name = "BB"
-command = B, B
-time = 10
-
-;-| Buttons |--------------------------------------------------------------
 [Command]
 name = "x"
 command = x
-time = 1
-
-[Command]
-name = "b"
-command = b
-time = 1
-
-[Command]
-name = "c"
-command = c
 time = 1
 
 [Command]
@@ -64,16 +39,15 @@ command = y
 time = 1
 
 [Command]
-name = "s"
-command = s
+name = "a"
+command = a
 time = 1
 
 [Command]
-name = "throw"
-command = /F, y
+name = "b"
+command = b
 time = 1
 
-;-| Hold Dir |-------------------------------------------------------------
 [Command]
 name = "holdfwd"
 command = /$F
@@ -94,111 +68,160 @@ name = "holddown"
 command = /$D
 time = 1
 
-;---------------------------------------------------------------------------
 [Statedef -1]
 
-[State -1, Rush]
-type = ChangeState
-value = 3000
-triggerall = command = "rush"
-triggerall = power >= 1000
-trigger1 = statetype != A
-trigger1 = ctrl
-trigger2 = stateno = [200, 299]
-trigger2 = movecontact
-
-[State -1, Feather]
-type = ChangeState
-value = 1100
-triggerall = command = "feather"
-triggerall = NumProj = 0 && NumProjID(1100) = 0
-trigger1 = statetype = S
-trigger1 = ctrl
-
-[State -1, Bird]
-type = ChangeState
-value = 1000
-triggerall = command = "bird"
-triggerall = NumHelper(1050) = 0
-trigger1 = statetype = S && ctrl
-
-[State -1, Counter]
-type = ChangeState
-value = 1200
-triggerall = command = "counter"
-trigger1 = ctrl && statetype != A
-trigger1 = P2MoveType = A
-
-[State -1, Run]
-type = ChangeState
-value = 100
-trigger1 = command = "FF"
-trigger1 = statetype = S && ctrl
-
-[State -1, Hop]
-type = ChangeState
-value = 105
-trigger1 = command = "BB"
-trigger1 = statetype = S && ctrl
-
-[State -1, Throw]
-type = ChangeState
-value = 800
-triggerall = command = "throw"
-triggerall = statetype = S && ctrl
-trigger1 = stateno != 100
-trigger1 = p2bodydist X < 3 && (p2statetype = S || p2statetype = C)
-trigger1 = p2movetype != H
-
-[State -1, Light punch]
-type = ChangeState
-value = 200
-triggerall = command = "x"
-triggerall = command != "holddown"
-trigger1 = statetype = S
-trigger1 = ctrl
-
-[State -1, Strong kick]
-type = ChangeState
-value = 240
-triggerall = command = "c"
-triggerall = command != "holddown"
-trigger1 = statetype = S && ctrl
-trigger2 = (stateno = 200) && movecontact
-trigger2 = AnimElemTime(3) > 0
-
-[State -1, Crouching light kick]
-type = ChangeState
-value = 430
-triggerall = command = "b"
-triggerall = command = "holddown"
-trigger1 = statetype = C
-trigger1 = ctrl
-
-[State -1, Jumping strong punch]
-type = ChangeState
-value = 610
-triggerall = command = "y"
-trigger1 = statetype = A
-trigger1 = ctrl
-
-[State -1, Taunt]
-type = ChangeState
-value = 195
-triggerall = command = "s"
-trigger1 = statetype = S && ctrl
-trigger1 = RoundState = 2
-
-[State -1, AI guard]
-type = VarSet
-trigger1 = Var(59) >= 1 && InGuardDist
-trigger1 = P2StateType != L && EnemyNear, MoveType = A
-trigger2 = IsHelper(1050)
-var(59) = 1
-
-[State -1, Counter]
+;=== The computer's plan ===============================================================
+; var(20) the plan: 0 wait, 1 close in, 2 back off, 3 block, 4 jump in; var(21) the
+; ticks left of it. A new plan is drawn when one runs out, or at once to block when the
+; opponent attacks nearby.
+[State -1, plan runs down]
 type = VarAdd
-trigger1 = MoveHit = 1 && HitCount = 1
-trigger2 = (var(12) := var(12) + 1) >= 100
-var(11) = 1
-ignorehitpause = 1
+trigger1 = IsAI && var(21) > 0
+var(21) = -1
+
+[State -1, block a blow]
+type = VarSet
+triggerall = IsAI && var(20) != 3
+trigger1 = P2MoveType = A && P2BodyDist X < 90 && Random < 650
+var(20) = 3
+
+[State -1, block a while]
+type = VarSet
+triggerall = IsAI && var(20) = 3 && var(21) <= 0
+trigger1 = P2MoveType = A
+var(21) = 12
+
+[State -1, new plan]
+type = VarSet
+trigger1 = IsAI && var(21) <= 0
+var(20) = IfElse(P2BodyDist X > 110, IfElse(Random < 750, 1, 4), IfElse(P2BodyDist X < 20, IfElse(Random < 500, 2, 0), IfElse(Random < 450, 1, IfElse(Random < 300, 4, 0))))
+
+[State -1, plan length]
+type = VarSet
+trigger1 = IsAI && var(21) <= 0
+var(21) = 10 + Random % 25
+
+[State -1, press forward]
+type = SetCommand
+trigger1 = IsAI && (var(20) = 1 || var(20) = 4)
+value = "holdfwd"
+
+[State -1, press back]
+type = SetCommand
+trigger1 = IsAI && (var(20) = 2 || var(20) = 3)
+value = "holdback"
+
+[State -1, press down]
+type = SetCommand
+trigger1 = IsAI && var(20) = 3 && P2StateType = C
+value = "holddown"
+
+[State -1, press up]
+type = SetCommand
+trigger1 = IsAI && var(20) = 4 && StateType != A
+value = "holdup"
+
+;=== The computer's attacks ============================================================
+[State -1, AI gale rush]
+type = ChangeState
+triggerall = IsAI && Ctrl && StateType != A && Power >= 1000
+trigger1 = P2BodyDist X < 100 && P2MoveType != H && Random < 25
+value = 3000
+
+[State -1, AI rising talon]
+type = ChangeState
+triggerall = IsAI && Ctrl && StateType != A
+trigger1 = P2StateType = A && P2BodyDist X < 55 && Random < 180
+value = 1100
+
+[State -1, AI feather dart]
+type = ChangeState
+triggerall = IsAI && Ctrl && StateType != A && NumProjID(1010) = 0
+trigger1 = P2BodyDist X > 120 && Random < 45
+value = 1000
+
+[State -1, AI throw]
+type = ChangeState
+triggerall = IsAI && Ctrl && StateType = S
+trigger1 = P2BodyDist X < 12 && P2StateType != A && P2MoveType != H && Random < 150
+value = 800
+
+[State -1, AI jab]
+type = ChangeState
+triggerall = IsAI && Ctrl && StateType != A
+trigger1 = P2BodyDist X < 30 && Random < 90
+value = IfElse(P2StateType = C, 400, 200)
+
+[State -1, AI low poke or sweep]
+type = ChangeState
+triggerall = IsAI && Ctrl && StateType != A && P2StateType != A
+trigger1 = P2BodyDist X < 45 && Random < 50
+value = IfElse(Random < 400, 440, 430)
+
+[State -1, AI kicks]
+type = ChangeState
+triggerall = IsAI && Ctrl && StateType != A
+trigger1 = P2BodyDist X < 60 && P2BodyDist X >= 20 && Random < 60
+value = IfElse(Random < 500, 240, 230)
+
+[State -1, AI cross]
+type = ChangeState
+triggerall = IsAI && Ctrl && StateType = S
+trigger1 = P2BodyDist X < 40 && Random < 40
+value = 210
+
+[State -1, AI in the air]
+type = ChangeState
+triggerall = IsAI && Ctrl && StateType = A
+trigger1 = P2BodyDist X < 45 && Pos Y < -20 && Random < 200
+value = IfElse(Random < 600, 630, 600)
+
+;=== A player's attacks ================================================================
+[State -1, gale rush]
+type = ChangeState
+triggerall = Command = "gale rush" && Power >= 1000
+trigger1 = Ctrl && StateType != A
+value = 3000
+
+[State -1, rising talon]
+type = ChangeState
+triggerall = Command = "rising talon"
+trigger1 = Ctrl && StateType != A
+value = 1100
+
+[State -1, feather dart]
+type = ChangeState
+triggerall = Command = "feather dart" && NumProjID(1010) = 0
+trigger1 = Ctrl && StateType != A
+trigger2 = (StateNo = 200 || StateNo = 400) && MoveContact
+value = 1000
+
+[State -1, throw]
+type = ChangeState
+triggerall = Command = "grab" && StateType = S && Ctrl
+trigger1 = P2BodyDist X < 14 && P2StateType != A && P2MoveType != H
+value = 800
+
+[State -1, standing]
+type = ChangeState
+triggerall = Ctrl && StateType = S
+trigger1 = Command = "x"
+trigger2 = Command = "y"
+trigger3 = Command = "a"
+trigger4 = Command = "b"
+value = IfElse(Command = "x", 200, IfElse(Command = "y", 210, IfElse(Command = "a", 230, 240)))
+
+[State -1, crouching]
+type = ChangeState
+triggerall = Ctrl && StateType = C
+trigger1 = Command = "x" || Command = "y"
+trigger2 = Command = "a"
+trigger3 = Command = "b"
+value = IfElse(Command = "b", 440, IfElse(Command = "a", 430, 400))
+
+[State -1, in the air]
+type = ChangeState
+triggerall = Ctrl && StateType = A
+trigger1 = Command = "x" || Command = "y"
+trigger2 = Command = "a" || Command = "b"
+value = IfElse(Command = "a" || Command = "b", 630, 600)

@@ -36,6 +36,7 @@ class Font;
 class GameObject;
 class SoundArchive;
 class SpriteArchive;
+class TextParser;
 struct PalFX;
 
 // Entries of the player table.
@@ -161,6 +162,31 @@ public:
     // (negative: for ever), under the characters' front when `under` is set; nothing
     // without an overlay.
     virtual void SetEnvColor(uint32_t /*colour*/, int /*time*/, bool /*under*/) {}
+
+    // ---- The match's progress, as the match triggers read it. The match answers these;
+    // this base answers as before any round: nothing started, nothing decided.
+    // Where the round is: 0 before it starts, 1 intro, 2 fighting, 3 decided, 4 counted.
+    virtual int CurrentRoundPhase() const { return 0; }
+    virtual int RoundNo() const { return 0; }
+    // The round time left in ticks; -1 infinite.
+    virtual int RoundTimer() const { return -1; }
+    // The side (1 or 2) whose life total is lower / higher; -1 for equal totals or none.
+    virtual int LosingSide() const { return -1; }
+    virtual int WinningSide() const { return -1; }
+    // Exactly one side's life total is 0.
+    virtual bool IsKO() const { return false; }
+    // Both life totals are equal and above 0.
+    virtual bool IsDrawGame() const { return false; }
+    virtual bool IsMatchOver() const { return false; }
+    // Round wins that win the match.
+    virtual int RoundsToWin() const { return 2; }
+    // 1 when this round can decide the match, else 0.
+    virtual int IsFinalRound() const { return 0; }
+    virtual int MatchNo() const { return 1; }
+    // The team mode (0 single, 1 simul, 2 turns) of side 1 or 2.
+    virtual int TeamModeOfSide(int /*side*/) const { return 0; }
+    // The stage definition's values ("section@key"), or null without a stage.
+    virtual const TextParser* StageDefinition() const { return nullptr; }
 
     // ---- Pauses. A request waits for the next tick; the match then applies it.
     // Type 2 stores a SUPERPAUSE request (owner: the requester's root), type 1 a PAUSE

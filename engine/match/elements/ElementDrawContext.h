@@ -30,6 +30,7 @@
 #include <vector>
 
 class FightScreen;
+class SystemDef;
 
 class ElementDrawContext {
 public:
@@ -44,6 +45,9 @@ public:
     // number n of the screen is font number n here, up to 15) and sound file (not the
     // common sounds). Defined with the fight screen.
     void InitFromFightScreen(const FightScreen& screen);
+    // Init with the system definition's sprite file, its (empty) animation set, its fonts
+    // 1 to 15 and its sound file. Defined with the system definition.
+    void InitFromScreenDef(SystemDef& systemDef);
 
     // Draws the node (or its direct child `childName` when that is not null) in drawing
     // pass `pass`, moved by (xOffset, yOffset). Returns the drawn text width for a text,

@@ -12,6 +12,8 @@
 
 #include <vector>
 
+class SystemDef;
+
 // Plays group snd value 0, index value 1 (-1 when missing) of the node's snd child once;
 // nothing without a snd child or an archive.
 void PlaySndKey(KeyTreeNode* node, const SoundArchive* archive);
@@ -29,3 +31,6 @@ int DrawNodeFontText(KeyTreeNode* node, const std::vector<Font*>& fonts, const c
 // from the left edge of the screen and y in the 240-line layout centred on it, at the
 // node's position plus (x, y). Animations are not drawn.
 void DrawNodeSprite(KeyTreeNode* node, SpriteArchive* sprites, int x, int y);
+// DrawNodeSprite with the sprite file of the system definition. Defined with the system
+// definition.
+void DrawNodeSprite(KeyTreeNode* node, SystemDef& systemDef, int x, int y);

@@ -11,8 +11,9 @@
 #include <cstdint>
 #include <vector>
 
-// The largest stage file sent over the network (bytes).
-constexpr uint32_t kNetMaxFileBytes = 0x0FFFFFFF;
+// The largest stage file sent over the network (bytes): far above what a stage's
+// definition or sprites need, and a bound on what a peer can make the other side hold.
+constexpr uint32_t kNetMaxFileBytes = 16u << 20;
 // Files are sent, and received, in pieces of at most this many bytes.
 constexpr int kNetFilePieceBytes = 65536;
 

@@ -78,4 +78,6 @@ void PaceFrame() {
 
 float GetMeasuredFrameRate() { return pacing.measuredFrameRate; }
 
+void SetMeasuredFrameRate(float rate) { pacing.measuredFrameRate = rate; }
+
 void ResetFramePacing() { pacing = PacingState{}; }

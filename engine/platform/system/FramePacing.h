@@ -12,6 +12,9 @@ void PaceFrame();
 
 // Frames per second measured over the last group of eight frames (starts at 60).
 float GetMeasuredFrameRate();
+// Replaces the measured rate until the next group is measured (the TICKSPERSECOND
+// trigger puts a rate below 1 back to 1).
+void SetMeasuredFrameRate(float rate);
 
 // Back to the start of the run: not started, measured rate 60 (for tests).
 void ResetFramePacing();

@@ -75,6 +75,8 @@ void SetNextScene(int id, int param) {
 
 int GetSceneParam() { return sceneParam; }
 
+int GetNextSceneId() { return nextSceneId; }
+
 Scene* GetCurrentScene() { return currentScene; }
 
 void EmptyHook() {}

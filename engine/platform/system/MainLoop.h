@@ -26,6 +26,8 @@ void SetNextScene(int id, int param);
 
 // The parameter of the requested scene.
 int GetSceneParam();
+// The id of the requested scene (0 before any request).
+int GetNextSceneId();
 
 // The running scene; null outside RunMainLoop.
 Scene* GetCurrentScene();

@@ -6,6 +6,7 @@
 #include "engine/platform/sound/SoundArchive.h"
 #include "engine/script/CompiledScript.h"
 #include "tests/support/RecordingMixer.h"
+#include "tests/support/SceneCharacters.h"
 #include "tests/support/SoundArchiveWriter.h"
 #include "tests/support/WavWriter.h"
 
@@ -20,13 +21,7 @@ protected:
     void SetUp() override { scene_.MakeCurrent(); }
     void TearDown() override { scene_.Finish(); }
 
-    Character* Add(int teamSide) {
-        auto c = std::make_unique<Character>();
-        c->teamSide = teamSide;
-        Character* raw = c.get();
-        scene_.AddObject(std::move(c));
-        return raw;
-    }
+    Character* Add(int teamSide) { return AddTeamCharacter(scene_, teamSide); }
 
     FightScene scene_;
 };

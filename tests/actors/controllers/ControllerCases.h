@@ -15,10 +15,8 @@
 #include "engine/match/fight/FightScene.h"
 #include "engine/platform/render/Camera.h"
 #include "engine/platform/sprites/AnimationSet.h"
-#include "engine/script/CompiledScript.h"
-#include "engine/script/Value.h"
-#include "tests/support/ConverterRun.h"
-#include "tests/support/TempDir.h"
+#include "tests/actors/commands/CommandTestUtil.h"
+#include "tests/actors/controllers/ConvertedStates.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -196,21 +194,9 @@ protected:
     }
 
     bool ConvertStates(const std::string& st) {
-        TempDir dir;
-        dir.Write("chars/foo/foo.def",
-                  "[Info]\nname = \"foo\"\n[Files]\ncns = foo.cns\nstcommon = common.cns\nst = foo.st\ncmd = foo.cmd\n");
-        dir.Write("chars/foo/foo.cns", kCaseConstants);
-        dir.Write("chars/foo/foo.st", st);
-        dir.Write("chars/foo/common.cns", "; common states\n");
-        dir.Write("chars/foo/foo.cmd", "; commands\n");
-        dir.Write("data/core.cns", "; shared states\n");
-        const ConverterRunResult run = RunConverterProgram(QM_CONVERTER_PATH, dir.Path(), {"foo", "foo.bin"});
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_EQ(run.output.find("SkipLine"), std::string::npos) << run.output;
-        image_ = ReadFileBytes(dir.Path() + "foo.bin");
-        const bool loaded = script_.Load(reinterpret_cast<const uint8_t*>(image_.data()), image_.size()) != nullptr;
-        EXPECT_TRUE(loaded) << "the converted image did not load";
-        return run.exitCode == 0 && run.output.find("SkipLine") == std::string::npos && loaded;
+        const ::testing::AssertionResult ok = converted_.Convert(st, kCaseConstants);
+        EXPECT_TRUE(ok);
+        return static_cast<bool>(ok);
     }
 
     // A side player of team 1 in the running match, in state `state`, with the
@@ -219,7 +205,7 @@ protected:
         auto owned = std::make_unique<Character>();
         Character& c = *owned;
         c.id = id;
-        c.script = &script_;
+        c.script = &converted_.Script();
         c.stateNo = c.nextStateNo = state;
         c.groundFrontWidth = c.frontWidth = 16.0f;
         c.groundBackWidth = c.backWidth = 15.0f;
@@ -239,21 +225,10 @@ protected:
         return c;
     }
 
-    static std::unique_ptr<CommandFile> CommandsFromText(const std::string& text) {
-        auto commands = std::make_unique<CommandFile>();
-        SDL_RWops* stream = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-        commands->ReadLines(stream);
-        SDL_RWclose(stream);
-        commands->BuildCommandIndex();
-        return commands;
-    }
-
     // Runs state `state` of the converted script on `c`, as its state run does.
     bool Run(Character& c, int state) {
-        c.context.stack = stack_;
-        c.context.stackCapacity = kStackSize;
         c.context.stateChanged = 0;
-        return script_.RunStateControllers(c.context, state);
+        return converted_.RunState(c, state);
     }
 
     static std::vector<float> Snapshot(const Character& c) {
@@ -287,10 +262,7 @@ protected:
         c.Kill();
     }
 
-    static constexpr int kStackSize = 64;
     CaseScene scene_;
-    CompiledScript script_;
-    std::string image_;  // read in place by script_
+    ConvertedScript converted_;
     std::unique_ptr<AnimationSet> animations_;
-    Value stack_[kStackSize];
 };

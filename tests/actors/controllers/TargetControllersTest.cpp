@@ -8,6 +8,7 @@
 #include "engine/platform/system/GameType.h"
 #include "engine/script/CompiledScript.h"
 #include "tests/actors/controllers/ConvertedStates.h"
+#include "tests/support/SceneCharacters.h"
 
 #include <gtest/gtest.h>
 
@@ -47,13 +48,7 @@ public:
     }
     ~TargetMatch() { scene.Finish(); }
 
-    Character* Add(int teamSide) {
-        auto c = std::make_unique<Character>();
-        c->teamSide = teamSide;
-        Character* raw = c.get();
-        scene.AddObject(std::move(c));
-        return raw;
-    }
+    Character* Add(int teamSide) { return AddTeamCharacter(scene, teamSide); }
 
     CompiledScript targetScript;  // constants only; outlives the scene's characters
     FightScene scene;

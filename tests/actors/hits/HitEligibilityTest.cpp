@@ -4,6 +4,7 @@
 #include "engine/actors/characters/Character.h"
 #include "engine/actors/hits/HitEligibility.h"
 #include "engine/match/fight/FightScene.h"
+#include "tests/support/SceneCharacters.h"
 #include "tests/support/StubProjectile.h"
 
 #include <gtest/gtest.h>
@@ -38,13 +39,7 @@ protected:
     }
     void TearDown() override { scene_.Finish(); }
 
-    Character* Add(int teamSide) {
-        auto c = std::make_unique<Character>();
-        c->teamSide = teamSide;
-        Character* raw = c.get();
-        scene_.AddObject(std::move(c));
-        return raw;
-    }
+    Character* Add(int teamSide) { return AddTeamCharacter(scene_, teamSide); }
 
     FightScene scene_;
     Character* reverser_ = nullptr;

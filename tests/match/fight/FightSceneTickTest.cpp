@@ -140,6 +140,7 @@ TEST_F(FightSceneTick, AnEventThatClearsTheListTakesThePendingObjectsWithIt) {
 }
 
 TEST_F(FightSceneTick, DeadObjectsGoAtTheEndOfTheTickTheyDiedIn) {
+    const size_t matchObjects = scene_.Objects().size();  // stage, overlay, players, bars
     auto* victim = static_cast<TickObject*>(scene_.AddObject(std::make_unique<TickObject>(kKindExplod)));
     const ObjectHandle handle(victim);
     scene_.AddObject(std::make_unique<TickObject>(kKindOther, [&](TickObject&) {
@@ -149,7 +150,7 @@ TEST_F(FightSceneTick, DeadObjectsGoAtTheEndOfTheTickTheyDiedIn) {
     }));
     scene_.Update(0);
     EXPECT_EQ(scene_.Resolve(handle), nullptr);
-    EXPECT_EQ(scene_.Objects().size(), 1u);
+    EXPECT_EQ(scene_.Objects().size(), matchObjects + 1);
 }
 
 }  // namespace

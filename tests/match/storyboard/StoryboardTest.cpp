@@ -6,6 +6,7 @@
 #include "engine/platform/sound/Music.h"
 #include "tests/match/stage/BackgroundTestSupport.h"
 #include "tests/support/AnimationFileWriter.h"
+#include "tests/support/HeldInput.h"
 #include "tests/support/RecordingMixer.h"
 #include "tests/support/TempDir.h"
 
@@ -16,17 +17,6 @@
 #include <vector>
 
 namespace {
-
-// Player 1's raw input, set by the test before each frame.
-class HeldInput : public InputDevice {
-public:
-    explicit HeldInput(uint32_t* state) : state_(state) {}
-    uint32_t Read(int) override { return *state_; }
-    bool IsLocal() const override { return true; }
-
-private:
-    uint32_t* state_;
-};
 
 class StoryboardTest : public testing::Test {
 protected:

@@ -45,8 +45,9 @@ TEST(NetStageTransfer, EachFileArrivesWholeOrIsMissing) {
         {"size cut short", std::string("\x03\0", 2), "<missing>", "<missing>"},
         {"bytes cut short", Le32(5) + "ab", "<missing>", "<missing>"},
         {"size 0x10000000", Le32(0x10000000) + Le32(1) + "s", "<missing>", "s"},
+        {"one byte past the bound", Le32(kNetMaxFileBytes + 1) + Le32(1) + "s", "<missing>", "s"},
         {"size 0xFFFFFFFF", Le32(0xFFFFFFFF) + Le32(1) + "s", "<missing>", "s"},
-        {"largest size, few bytes", Le32(0x0FFFFFFF) + std::string(70000, 'x'), "<missing>", "<missing>"},
+        {"largest size, few bytes", Le32(kNetMaxFileBytes) + std::string(70000, 'x'), "<missing>", "<missing>"},
     };
     for (const auto& c : cases) {
         MemorySource source(c.wire);

@@ -1,5 +1,5 @@
-// AnimationFileWriter.cpp -- animation file fixtures.
-#include "tests/support/AnimationFileWriter.h"
+// AnimationFileWriter.cpp -- animation file text.
+#include "content/formats/AnimationFileWriter.h"
 
 AirWriter& AirWriter::Action(int number) {
     return Line("[Begin Action " + std::to_string(number) + "]");

@@ -1,5 +1,5 @@
-// SpriteArchiveWriter.cpp -- sprite archive fixtures.
-#include "tests/support/SpriteArchiveWriter.h"
+// SpriteArchiveWriter.cpp -- sprite archive files.
+#include "content/formats/SpriteArchiveWriter.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// PcxWriter.cpp -- 8-bit PCX fixtures.
-#include "tests/support/PcxWriter.h"
+// PcxWriter.cpp -- 8-bit PCX pictures.
+#include "content/formats/PcxWriter.h"
 
 namespace {
 

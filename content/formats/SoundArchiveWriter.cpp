@@ -1,7 +1,7 @@
-// SoundArchiveWriter.cpp -- sound archive fixture images.
-#include "tests/support/SoundArchiveWriter.h"
+// SoundArchiveWriter.cpp -- sound archive images.
+#include "content/formats/SoundArchiveWriter.h"
 
-#include "tests/support/WavWriter.h"
+#include "content/formats/WavWriter.h"
 
 std::string WriteSoundArchive(const std::vector<SoundArchiveItem>& items, int64_t claimedCount) {
     const uint32_t count = claimedCount >= 0 ? static_cast<uint32_t>(claimedCount)

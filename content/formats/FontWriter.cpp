@@ -1,5 +1,5 @@
-// FontWriter.cpp -- bitmap font fixtures.
-#include "tests/support/FontWriter.h"
+// FontWriter.cpp -- bitmap font files.
+#include "content/formats/FontWriter.h"
 
 #include <cstdint>
 

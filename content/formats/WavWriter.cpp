@@ -1,5 +1,5 @@
-// WavWriter.cpp -- WAV fixture images.
-#include "tests/support/WavWriter.h"
+// WavWriter.cpp -- WAV images.
+#include "content/formats/WavWriter.h"
 
 #include <cmath>
 

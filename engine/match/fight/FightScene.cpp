@@ -3,7 +3,6 @@
 
 #include "engine/actors/characters/Actor.h"
 #include "engine/actors/characters/Character.h"
-#include "engine/actors/hits/ProjectileContactLog.h"
 #include "engine/match/menu/SystemDef.h"
 #include "engine/match/screen/FightScreen.h"
 #include "engine/match/screen/ScreenColorOverlay.h"
@@ -169,7 +168,7 @@ int FightScene::Init(int param) {
     StartMusic();
     for (int e = kElementKO; e <= kElementDrawGame; ++e) elements_[e] = ObjectHandle();
     elements_[kElementCombo1] = elements_[kElementCombo2] = ObjectHandle();
-    GetProjectileContactLog().Clear();
+    ClearProjectileContacts();
     comboCounts[0] = comboCounts[1] = 0;
     returnMode = ReturnModeFor(GetGameType());
     fightTicks = 0;
@@ -225,7 +224,7 @@ void FightScene::Finish() {
     SetPause(nullptr, kPauseNone, 0, false);
     SetTintColor(0, 0, 0);
     SetTintWeights(255, 0);
-    GetProjectileContactLog().Clear();
+    ClearProjectileContacts();
     fader_.reset();
     StopBeingCurrent();
 }

@@ -9,7 +9,6 @@
 #include "engine/match/fight/FightScene.h"
 
 #include "engine/actors/characters/Character.h"
-#include "engine/actors/hits/ProjectileContactLog.h"
 #include "engine/match/menu/Selection.h"
 #include "engine/match/screen/AnnouncerElement.h"
 #include "engine/match/screen/ComboElement.h"
@@ -125,7 +124,7 @@ void FightScene::StartRound() {
     roundPhase = kRoundBefore;
     phaseTimer = round.startWaitTime;
     if (fader_) fader_->FadeIn(phaseTimer);
-    GetProjectileContactLog().Clear();
+    ClearProjectileContacts();
     SetPause(nullptr, kPauseNone, 0, false);
     if (BackgroundSet* stage = GetStage()) stage->ResetCamera();
     int setUp[2] = {0, 0};

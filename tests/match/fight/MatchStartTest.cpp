@@ -142,6 +142,9 @@ TEST_F(MatchStart, CombosShowOnTheSidesCounterOnceItExists) {
     Start(kGameVersus);
     scene_.AddCombo(*P(0), 2);  // no counter before the fight announcement
     EXPECT_EQ(scene_.comboCounts[0], 2);
+    // A side's combo lasts while it holds a target in get-hit.
+    P(0)->combat.AddTarget(*P(1), HitDef{});
+    P(1)->moveType = 'H';
     for (int tick = 0; tick < 4; ++tick) Frame();
     ASSERT_EQ(State(), kRoundStateFighting);
     auto* combo = static_cast<ComboElement*>(scene_.Element(E::kElementCombo1));

@@ -158,6 +158,7 @@ bool CompiledScript::RunStateControllers(ScriptContext& context, int32_t stateNo
     context.code = script.code;
     context.strings = &script.stringPool;
     context.cur = static_cast<uint32_t>(at);
+    const ScriptContext::FactsScope facts(context);
     context.ctrlIndex = 0;
     context.stateNo = stateNo;
     context.stateChanged = 0;
@@ -166,10 +167,9 @@ bool CompiledScript::RunStateControllers(ScriptContext& context, int32_t stateNo
         const uint16_t number = context.code.Word(context.cur++);
         if (number == kEndWord) return true;
         context.ctrlNumber = number;
-        context.ResetRedirect();
-        context.top = 0;
+        context.top = 0;  // forgets a pending redirection with its argument
         context.redirectKind = 0;
-        if (!context.RunController()) return false;
+        if (!context.RunLoadedController()) return false;
         ++context.ctrlIndex;
         if (context.stateChanged && stateNo >= -3) return true;
     }

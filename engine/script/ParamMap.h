@@ -2,7 +2,9 @@
 //
 // Parameter id (768.. statedef, 1024.. controller) to the values its line left, in
 // ascending id order. The map is reused: emptying it keeps every list's storage, so a
-// controller run allocates nothing once the ids it uses have been seen.
+// controller run allocates nothing once the ids it uses have been seen. The ids of the
+// statedef and controller parameters are found through a table indexed by id; any
+// other id (only a broken image has one) by a search.
 #pragma once
 
 #include "engine/script/Value.h"
@@ -63,7 +65,10 @@ public:
     // The id and list of an entry other than End().
     Node NodeValue(const Iterator& it) const;
     // The list of `id` if present, else null.
-    const ParamValueList* FindList(int32_t id) const;
+    const ParamValueList* FindList(int32_t id) const {
+        const Entry* entry = FindEntry(id);
+        return entry && entry->present ? &entry->list : nullptr;
+    }
 
     // Makes `id` present with an empty list (dropping an earlier line's values) and
     // returns the list to fill.
@@ -73,6 +78,22 @@ public:
     size_t Count() const;
 
 private:
+    // Ids kIndexedFirst and the kIndexedCount after it: the statedef and controller ones.
+    static constexpr int32_t kIndexedFirst = 768;
+    static constexpr uint32_t kIndexedCount = 512;
+
+    // The entry of `id`, present or not; null when it has none.
+    const Entry* FindEntry(int32_t id) const {
+        const uint32_t k = static_cast<uint32_t>(id) - static_cast<uint32_t>(kIndexedFirst);
+        if (k >= kIndexedCount) return FindUnindexed(id);
+        const uint32_t slot = slotOf_[k];
+        return slot ? &entries_[slot - 1] : nullptr;
+    }
+    const Entry* FindUnindexed(int32_t id) const;
     size_t LowerBound(int32_t id) const;
+    // Writes slotOf_ for the entries from `first` on (their positions moved).
+    void IndexFrom(size_t first);
+
     std::vector<Entry> entries_;  // sorted by id; absent entries keep their storage
+    uint32_t slotOf_[kIndexedCount] = {};  // position + 1 in entries_ of each indexed id; 0 none
 };

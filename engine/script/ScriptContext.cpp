@@ -13,28 +13,6 @@ bool RedirectTakesArgument(uint32_t kind) {
            kind == kRedirectEnemyNearIndex || kind == kRedirectPlayerId || kind == kRedirectPlayerIndex;
 }
 
-bool ScriptContext::Push(const Value& value) {
-    if (top >= stackCapacity) return false;
-    stack[top++] = value;
-    return true;
-}
-
-bool ScriptContext::Push(Value&& value) {
-    if (top >= stackCapacity) return false;
-    stack[top++] = std::move(value);
-    return true;
-}
-
-bool ScriptContext::Pop(Value& out) {
-    if (top <= 0) return false;
-    out = std::move(stack[--top]);
-    return true;
-}
-
-std::string_view ScriptContext::GetString(uint32_t index) const {
-    return strings ? strings->GetString(index) : std::string_view();
-}
-
 namespace {
 
 Character* FindRedirectTarget(const FightSceneCore& scene, Character& self, uint32_t kind, int32_t arg) {
@@ -59,7 +37,7 @@ Character* FindRedirectTarget(const FightSceneCore& scene, Character& self, uint
 
 }  // namespace
 
-Character* ScriptContext::ResolveRedirect() {
+Character* ScriptContext::ResolveRedirectInScene() {
     const uint32_t kind = redirectKind;
     redirectKind = 0;
     int32_t arg = 0;
@@ -69,11 +47,27 @@ Character* ScriptContext::ResolveRedirect() {
         arg = argument.ToInt();
     }
     const FightSceneCore* scene = GetFightScene();
-    if (!self || !scene) return nullptr;
+    Character* found = nullptr;
     // Every target is a character the scene holds this tick (self included): only a
     // live one is read.
-    Character* found = FindRedirectTarget(*scene, *self, kind, arg);
-    return found && scene->IsObjectAlive(ObjectHandle(found)) ? found : nullptr;
+    if (self && scene) {
+        found = FindRedirectTarget(*scene, *self, kind, arg);
+        if (found && !scene->IsObjectAlive(*found)) found = nullptr;
+    }
+    if (kind == kRedirectSelf && factsOpen_) {
+        liveSelf_ = found;
+        known_ |= kKnownSelf;
+    }
+    return found;
+}
+
+Character* ScriptContext::FindRootOf(Character& subject) {
+    Character* root = subject.RootCharacter();
+    if (&subject == self && factsOpen_) {
+        selfRoot_ = root;
+        known_ |= kKnownRoot;
+    }
+    return root;
 }
 
 void ScriptContext::ResetRedirect() {

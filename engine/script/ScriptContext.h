@@ -8,9 +8,11 @@
 // length word, whatever a handler did.
 #pragma once
 
+#include "converter/ScriptSelectors.h"
 #include "engine/script/ParamMap.h"
 #include "engine/script/ScriptCode.h"
 #include "engine/script/StateControllerTable.h"
+#include "engine/script/StringPool.h"
 #include "engine/script/Value.h"
 
 #include <cstdint>
@@ -18,7 +20,6 @@
 #include <string_view>
 
 class Character;
-class StringPool;
 
 // What an undo entry restores.
 enum UndoKind : int16_t {
@@ -60,12 +61,34 @@ public:
     // its code failed or its handler returned 0. Unless it failed, `cur` is then the
     // word after the controller's 0xFFFF.
     bool RunController();
+    // The same for a controller of a loaded script's list (CompiledScript runs its lists
+    // through it): the loader checked the list's blocks, so they are found without
+    // checking them again. The code of the blocks is checked as always.
+    bool RunLoadedController();
 
     // Copies `value` onto the stack; false when the stack is full.
-    bool Push(const Value& value);
-    bool Push(Value&& value);
+    bool Push(const Value& value) {
+        if (top >= stackCapacity) return false;
+        stack[top++] = value;
+        NoteStackTop();
+        return true;
+    }
+    bool Push(Value&& value) {
+        if (top >= stackCapacity) return false;
+        stack[top++] = std::move(value);
+        NoteStackTop();
+        return true;
+    }
     // Takes the top value into `out`; false (out unchanged) when the stack is empty.
-    bool Pop(Value& out);
+    bool Pop(Value& out) {
+        if (top <= 0) return false;
+        out = std::move(stack[--top]);
+        return true;
+    }
+    // Raises stackReach to `top` (every value a handler may write lies below it).
+    void NoteStackTop() {
+        if (top > stackReach) stackReach = top;
+    }
 
     // Reads the next inline operand word of the running opcode; false when it would
     // pass the end of the block.
@@ -77,13 +100,23 @@ public:
 
     Character* GetSelf() const { return self; }
     // String `index` of the running script's table; "" beyond it or without one.
-    std::string_view GetString(uint32_t index) const;
+    std::string_view GetString(uint32_t index) const {
+        return strings ? strings->GetString(index) : std::string_view();
+    }
 
     // The character a trigger reads: self, or the target of the pending redirection
     // (whose argument, for the kinds that take one, is popped). Consumes the
     // redirection. Null when the target does not exist, is not alive in the running
     // match, or no match runs.
-    Character* ResolveRedirect();
+    Character* ResolveRedirect() {
+        if (redirectKind == kRedirectSelf && (known_ & kKnownSelf)) return liveSelf_;
+        return ResolveRedirectInScene();
+    }
+    // subject.RootCharacter(), kept for the acting character while the facts are open.
+    Character* RootOf(Character& subject) {
+        if (&subject == self && (known_ & kKnownRoot)) return selfRoot_;
+        return FindRootOf(subject);
+    }
     // Drops a pending redirection, popping its argument when it takes one.
     void ResetRedirect();
 
@@ -99,6 +132,31 @@ public:
     // Clears fireCount and spacingCount (entering a state).
     void ClearControllerCounters();
 
+    // Facts of one controller list. Whether the acting character is alive in the running
+    // match, and which character is its root, cannot change while triggers run (they only
+    // read): while a scope is open each is asked of the scene once and kept until a
+    // controller's handler runs or the scope ends. Without an open scope (a block or a
+    // redirection run on its own) every call asks the scene.
+    class FactsScope {
+    public:
+        explicit FactsScope(ScriptContext& context) : context_(context), outer_(context.factsOpen_) {
+            context.factsOpen_ = 1;
+            context.known_ = 0;
+        }
+        ~FactsScope() {
+            context_.factsOpen_ = outer_;
+            context_.known_ = 0;
+        }
+        FactsScope(const FactsScope&) = delete;
+        FactsScope& operator=(const FactsScope&) = delete;
+
+    private:
+        ScriptContext& context_;
+        uint8_t outer_;
+    };
+    // Drops the kept facts (a handler may have changed them).
+    void ForgetFacts() { known_ = 0; }
+
     const StringPool* strings = nullptr;
     ScriptCode code;
     uint32_t cur = 0;       // next word to run
@@ -110,6 +168,9 @@ public:
     uint32_t fireCount[kControllerCounters] = {};
     uint16_t spacingCount[kControllerCounters] = {};  // only indexes below 512 have one
     int top = 0;
+    // One past the highest stack index a handler may have written since the stack's
+    // owner last reset it to 0: string values can only lie below it.
+    int stackReach = 0;
     uint32_t ctrlIndex = 0;
     uint8_t stateChanged = 0;
     uint8_t inHitPause = 0;
@@ -121,12 +182,28 @@ public:
     const StateControllerTable* controllers = &GetStateControllerTable();
 
 private:
-    // The dispatch loop over the code words [pc, end) of the running block.
-    bool RunCode(uint32_t pc, uint32_t end);
-    UndoEntry* NextUndoEntry(Character* target, UndoKind kind);
-    bool EvaluateTriggers(bool& hold);
+    enum : uint8_t { kKnownSelf = 1, kKnownRoot = 2 };
+    Character* ResolveRedirectInScene();
+    Character* FindRootOf(Character& subject);
+
+    uint8_t factsOpen_ = 0;
+    uint8_t known_ = 0;  // kKnown* bits of the facts kept
+    Character* liveSelf_ = nullptr;
+    Character* selfRoot_ = nullptr;
+
+    // The dispatch loop, from the block at `cur`: that block alone, or with kTriggers the
+    // trigger lines of a controller by the group rule, `hold` then saying whether they
+    // held (`cur` at the first block that is no trigger when they did). kLoaded: the
+    // blocks are a loaded script's (RunLoadedController).
+    template <bool kTriggers, bool kLoaded>
+    bool Dispatch(bool& hold);
+    template <bool kLoaded>
+    bool RunControllerAt();
+    template <bool kLoaded>
     bool EvaluateParams();
+    template <bool kLoaded>
     bool SkipControllerBlocks();
+    UndoEntry* NextUndoEntry(Character* target, UndoKind kind);
     bool PassesHitPause();
     bool PassesPersistent();
 };

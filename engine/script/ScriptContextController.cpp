@@ -2,100 +2,35 @@
 #include "converter/ScriptFormat.h"
 #include "converter/ScriptParams.h"
 #include "engine/script/ScriptContext.h"
+#include "engine/script/ScriptWalk_local.h"
 
 #include <cstdlib>
 
-namespace {
-
-// The machine takes TRIGGERALL and TRIGGER1 to TRIGGER31 as trigger lines.
-constexpr int kLastMachineTrigger = TriggerLineType(31);
-constexpr bool IsMachineTrigger(uint32_t id) {
-    return id >= static_cast<uint32_t>(kLineTypeTriggerAll) && id <= static_cast<uint32_t>(kLastMachineTrigger);
-}
-
-// Trigger truth: none is false, numbers when non-zero, omitted values and strings true.
-bool TriggerTruth(const Value& v) {
-    switch (v.Type()) {
-    case ValueType::None: return false;
-    case ValueType::Int: return v.IntPayload() != 0;
-    case ValueType::Float: return v.FloatPayload() != 0.0f;
-    default: return true;
-    }
-}
-
-constexpr uint32_t kNoBlock = 0xFFFFFFFF;  // PeekId: the end word comes next
-constexpr uint32_t kBroken = 0xFFFFFFFE;   // PeekId: the list runs out of the code
-
-// The id of the block at `pos`, kNoBlock at the list's 0xFFFF, kBroken when the block
-// cannot be read.
-uint32_t PeekId(const ScriptCode& code, uint32_t pos) {
-    if (pos >= code.words) return kBroken;
-    const uint16_t len = code.Word(pos);
-    if (len == kEndWord) return kNoBlock;
-    if (len == 0 || pos + 1 >= code.words) return kBroken;
-    return code.Word(pos + 1);
-}
-
-// Moves `pos` past the block there; false when it passes the end of the code.
-bool SkipBlock(const ScriptCode& code, uint32_t& pos) {
-    const uint32_t len = code.Word(pos);
-    if (len > code.words - pos - 1) return false;
-    pos += len + 1;
-    return true;
-}
-
-}  // namespace
-
+template <bool kLoaded>
 bool ScriptContext::SkipControllerBlocks() {
     for (;;) {
-        const uint32_t id = PeekId(code, cur);
+        const uint32_t id = PeekId<kLoaded>(code, cur);
         if (id == kBroken) return false;
         if (id == kNoBlock) {
             ++cur;
             return true;
         }
-        if (!SkipBlock(code, cur)) return false;
+        if (!SkipBlock<kLoaded>(code, cur)) return false;
     }
 }
 
-// Runs the trigger groups from `cur`. On true, `hold` says whether the triggers held;
-// when they held `cur` is at the first block that is no trigger (or the end word).
-bool ScriptContext::EvaluateTriggers(bool& hold) {
-    hold = false;
-    for (;;) {
-        const uint32_t id = PeekId(code, cur);
-        if (id == kBroken || !RunBlock() || top == 0) return false;
-        const bool truth = TriggerTruth(stack[top - 1]);
-        uint32_t next = PeekId(code, cur);
-        if (next == kBroken) return false;
-        if (truth) {
-            if (next == kNoBlock || !IsMachineTrigger(next)) return hold = true, true;
-            if (next == id || id == static_cast<uint32_t>(kLineTypeTriggerAll)) continue;
-            while (IsMachineTrigger(next)) {  // a numbered group held: skip the rest
-                if (!SkipBlock(code, cur)) return false;
-                if ((next = PeekId(code, cur)) == kBroken) return false;
-            }
-            return hold = true, true;
-        }
-        if (id == static_cast<uint32_t>(kLineTypeTriggerAll)) return true;
-        while (next == id) {  // skip the rest of this group
-            if (!SkipBlock(code, cur)) return false;
-            if ((next = PeekId(code, cur)) == kBroken) return false;
-        }
-        if (next == kNoBlock || !IsMachineTrigger(next)) return true;
-    }
-}
-
+template <bool kLoaded>
 bool ScriptContext::EvaluateParams() {
     params.Clear();
+    bool unused = false;
     for (;;) {
-        const uint32_t id = PeekId(code, cur);
+        const uint32_t id = PeekId<kLoaded>(code, cur);
         if (id == kBroken) return false;
         if (id == kNoBlock) {
             ++cur;
             return true;
         }
-        if (!RunBlock()) return false;
+        if (!Dispatch<false, kLoaded>(unused)) return false;
         ParamValueList& list = params.Replace(static_cast<int32_t>(id));
         for (int k = 0; k < top; ++k) list.Append(std::move(stack[k]));
     }
@@ -117,20 +52,21 @@ bool ScriptContext::PassesPersistent() {
     return count % static_cast<uint32_t>(n) == 1;
 }
 
-bool ScriptContext::RunController() {
-    const uint32_t first = PeekId(code, cur);
+template <bool kLoaded>
+bool ScriptContext::RunControllerAt() {
+    const uint32_t first = PeekId<kLoaded>(code, cur);
     if (first == kBroken) return false;
     if (first == kNoBlock) {
         ++cur;
         return true;
     }
-    if (!IsMachineTrigger(first)) return SkipControllerBlocks();
+    if (!IsMachineTrigger(first)) return SkipControllerBlocks<kLoaded>();
 
     ClearUndoLog();
     bool hold = false;
-    if (!EvaluateTriggers(hold)) return false;
-    if (!hold) return SkipControllerBlocks();
-    if (!EvaluateParams()) return false;
+    if (!Dispatch<true, kLoaded>(hold)) return false;
+    if (!hold) return SkipControllerBlocks<kLoaded>();
+    if (!EvaluateParams<kLoaded>()) return false;
 
     if (!PassesHitPause()) {
         RollbackUndoLog();
@@ -146,5 +82,10 @@ bool ScriptContext::RunController() {
     }
     const StateControllerHandler handler = controllers ? controllers->handlers[ctrlNumber & 0xFF] : nullptr;
     if (!handler) return true;
-    return handler(*this) != 0;
+    const int result = handler(*this);
+    ForgetFacts();  // the handler may have killed or moved what they say
+    return result != 0;
 }
+
+bool ScriptContext::RunController() { return RunControllerAt<false>(); }
+bool ScriptContext::RunLoadedController() { return RunControllerAt<true>(); }

@@ -15,6 +15,7 @@
 #include "engine/script/OpcodeHandlerTable.h"
 #include "engine/script/OpcodeHandlers_local.h"
 #include "engine/script/ScriptContext.h"
+#include "engine/script/ScriptWalk_local.h"
 
 #if !defined(__GNUC__)
 #error "the dispatch loop needs label addresses (GCC or Clang)"
@@ -26,7 +27,7 @@ namespace {
 // opcode to its table handler.
 enum InlineOp : uint8_t {
     kViaTable, kPushInt16, kPushInt32, kPushFloat, kPushIntZero, kPushIntOne,
-    kAdd, kSub, kMul, kEq, kNotEq, kLt, kGt, kLtEq, kGtEq, kNoEntry, kInlineOpCount
+    kAdd, kSub, kMul, kEq, kNotEq, kLt, kGt, kLtEq, kGtEq, kLAnd, kLOr, kNoEntry, kInlineOpCount
 };
 
 struct InlineRoute {
@@ -39,7 +40,7 @@ constexpr InlineRoute kInlineRoutes[] = {
     {scFUNC_PUSH_INT_ZERO, kPushIntZero}, {scFUNC_PUSH_INT_ONE, kPushIntOne},
     {scFUNC_ADD, kAdd}, {scFUNC_SUB, kSub}, {scFUNC_MUL, kMul},
     {scFUNC_EQ, kEq}, {scFUNC_NOTEQ, kNotEq}, {scFUNC_LT, kLt}, {scFUNC_GT, kGt},
-    {scFUNC_LTEQ, kLtEq}, {scFUNC_GTEQ, kGtEq},
+    {scFUNC_LTEQ, kLtEq}, {scFUNC_GTEQ, kGtEq}, {scFUNC_LAND, kLAnd}, {scFUNC_LOR, kLOr},
 };
 static_assert(sizeof kInlineRoutes / sizeof kInlineRoutes[0] == kNoEntry - 1, "one route per inline op");
 
@@ -80,11 +81,18 @@ bool Compare(T x, T y) {
     return x >= y;
 }
 
+// Logic on the truth of two numbers (non-zero; a NaN is true, as the handlers read it).
+template <uint8_t Op, typename T>
+bool Logic(T x, T y) {
+    return Op == kLAnd ? x != 0 && y != 0 : x != 0 || y != 0;
+}
+
 template <uint8_t Op>
 void ApplyInts(Value& a, int32_t x, int32_t y) {
     if (Op == kAdd) a.SetInt(WrapAdd(x, y));
     else if (Op == kSub) a.SetInt(WrapSub(x, y));
     else if (Op == kMul) a.SetInt(WrapMul(x, y));
+    else if (Op == kLAnd || Op == kLOr) a.SetInt(Logic<Op>(x, y) ? 1 : 0);
     else a.SetInt(Compare<Op>(x, y) ? 1 : 0);
 }
 
@@ -93,6 +101,7 @@ void ApplyFloats(Value& a, float x, float y) {
     if (Op == kAdd) a.SetFloat(x + y);
     else if (Op == kSub) a.SetFloat(x - y);
     else if (Op == kMul) a.SetFloat(x * y);
+    else if (Op == kLAnd || Op == kLOr) a.SetInt(Logic<Op>(x, y) ? 1 : 0);
     else a.SetInt(Compare<Op>(x, y) ? 1 : 0);
 }
 
@@ -100,7 +109,7 @@ void ApplyFloats(Value& a, float x, float y) {
 // other pair, which the handler then takes. Ints wrap; other number pairs use single
 // precision, as the handlers' float rule does.
 template <uint8_t Op>
-bool ApplyOperator(Value& a, const Value& b) {
+[[gnu::always_inline]] inline bool ApplyOperator(Value& a, const Value& b) {
     const unsigned pair = TypePair(a.Type(), b.Type());
     if (pair == kIntInt) {
         ApplyInts<Op>(a, a.IntPayload(), b.IntPayload());
@@ -113,30 +122,28 @@ bool ApplyOperator(Value& a, const Value& b) {
 
 // a = a Op literal for an int literal.
 template <uint8_t Op>
-bool ApplyLiteral(Value& a, int32_t literal) {
+[[gnu::always_inline]] inline bool ApplyLiteral(Value& a, int32_t literal) {
     if (a.IsInt()) ApplyInts<Op>(a, a.IntPayload(), literal);
     else if (a.IsFloat()) ApplyFloats<Op>(a, a.FloatPayload(), static_cast<float>(literal));
     else return false;
     return true;
 }
 
+// Trigger truth: none is false, numbers when non-zero, omitted values and strings true.
+bool TriggerTruth(const Value& v) {
+    switch (v.Type()) {
+    case ValueType::None: return false;
+    case ValueType::Int: return v.IntPayload() != 0;
+    case ValueType::Float: return v.FloatPayload() != 0.0f;
+    default: return true;
+    }
+}
+
 }  // namespace
 
 bool ScriptContext::RunBlock() {
-    top = 0;  // leftovers of an earlier block are forgotten, also when this one is broken
-    redirectKind = 0;
-    if (cur >= code.words) return false;
-    const uint32_t start = cur;
-    const uint32_t len = code.Word(start);
-    if (len == 0 || len > code.words - start - 1) {
-        cur = code.words;  // a broken block: nothing after it can be found
-        return false;
-    }
-    const uint32_t end = start + 1 + len;
-    blockEnd = end;
-    const bool ok = RunCode(start + 2, end);
-    cur = end;
-    return ok;
+    bool unused = false;
+    return Dispatch<false, false>(unused);
 }
 
 // Fetches the next opcode and jumps to its code; the end of the block ends the run.
@@ -159,25 +166,51 @@ bool ScriptContext::RunBlock() {
     ++pc;                                                                              \
     QM_NEXT;
 
-bool ScriptContext::RunCode(uint32_t pc, uint32_t end) {
+// One loop serves a single block (RunBlock, parameter lines) and a controller's trigger
+// lines: with kTriggers the end of each block applies the trigger group rule and goes
+// on to the next trigger block in the same loop, so a controller's triggers cost one
+// call. kLoaded walks a list the loader checked (ScriptWalk_local.h).
+template <bool kTriggers, bool kLoaded>
+bool ScriptContext::Dispatch(bool& hold) {
     static const void* const kTargets[kInlineOpCount] = {
         &&viaTable, &&pushInt16, &&pushInt32, &&pushFloat, &&pushIntZero, &&pushIntOne,
-        &&add, &&sub, &&mul, &&eq, &&notEq, &&lt, &&gt, &&ltEq, &&gtEq, &&fail,
+        &&add, &&sub, &&mul, &&eq, &&notEq, &&lt, &&gt, &&ltEq, &&gtEq, &&lAnd, &&lOr, &&fail,
     };
     // Where a 16-bit literal goes by the opcode after it.
     static const void* const kAfterLiteral[kInlineOpCount] = {
         &&pushLiteral, &&pushLiteral, &&pushLiteral, &&pushLiteral, &&pushLiteral, &&pushLiteral,
         &&addLiteral, &&subLiteral, &&mulLiteral, &&eqLiteral, &&notEqLiteral, &&ltLiteral,
-        &&gtLiteral, &&ltEqLiteral, &&gtEqLiteral, &&pushLiteral,
+        &&gtLiteral, &&ltEqLiteral, &&gtEqLiteral, &&lAndLiteral, &&lOrLiteral, &&pushLiteral,
     };
     // Locals, not members: the value writes below may alias any member.
     Value* const base = stack;
     const int capacity = stackCapacity;
     const uint8_t* const bytes = code.bytes;
     const auto word = [bytes](uint32_t index) { return ScriptCode::WordAt(bytes, index); };
+    uint32_t pc = 0, end = 0, id = 0;
     int sp = 0;
     uint16_t op = 0;
     int32_t literal = 0;
+    hold = false;
+
+startBlock:
+    // A block ([len][id][code] at cur) starts with an empty stack and no redirection,
+    // also when it is broken.
+    top = 0;
+    redirectKind = 0;
+    if (!kLoaded) {
+        if (cur >= code.words) return false;
+        const uint32_t len = word(cur);
+        if (len == 0 || len > code.words - cur - 1) {
+            cur = code.words;  // a broken block: nothing after it can be found
+            return false;
+        }
+    }
+    end = cur + 1 + word(cur);
+    id = word(cur + 1);
+    blockEnd = end;
+    pc = cur + 2;
+    sp = 0;
     QM_NEXT;
 
 pushInt16:
@@ -214,22 +247,43 @@ pushIntOne:
     QM_OPERATOR(gt, kGt)
     QM_OPERATOR(ltEq, kLtEq)
     QM_OPERATOR(gtEq, kGtEq)
+    QM_OPERATOR(lAnd, kLAnd)
+    QM_OPERATOR(lOr, kLOr)
 viaTable:
     // The handler sees the position just after the opcode word.
     cur = pc;
     top = sp;
-    if (kOpcodeHandlerTable[op](*this) == 0) return false;
+    NoteStackTop();
+    if (kOpcodeHandlerTable[op](*this) == 0) {
+        cur = end;
+        return false;
+    }
     pc = cur;
     sp = top;
     QM_NEXT;
 
 done:
+    // The block ran to its end; cur is then the word after it, as its length word says.
     top = sp;
-    return true;
+    cur = end;
+    if (!kTriggers) return true;
+    if (sp == 0) return false;  // a trigger line must leave a value
+    switch (NextTriggerStep<kLoaded>(code, cur, id, TriggerTruth(base[sp - 1]))) {
+    case TriggerStep::kRunNext: goto startBlock;
+    case TriggerStep::kHeld: hold = true; return true;
+    case TriggerStep::kFailed: return true;
+    default: return false;
+    }
 fail:  // an opcode word without a table entry
     top = sp;
+    cur = end;
     return false;
 }
+
+template bool ScriptContext::Dispatch<false, false>(bool&);
+template bool ScriptContext::Dispatch<false, true>(bool&);
+template bool ScriptContext::Dispatch<true, false>(bool&);
+template bool ScriptContext::Dispatch<true, true>(bool&);
 
 #undef QM_OPERATOR
 #undef QM_NEXT

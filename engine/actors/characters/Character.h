@@ -24,6 +24,8 @@ class CommandFile;
 class CompiledScript;
 
 inline constexpr int kCharacterVarCount = 128;
+// Values of the stack a run of the states gives the script machine.
+inline constexpr int kRunStackValues = 256;
 
 // What Character::Load reads.
 enum CharacterLoadFlags : int {
@@ -180,7 +182,7 @@ public:
 
     // `name` is one of this tick's active commands (compared byte for byte); false
     // without a command file.
-    bool IsCommandActive(const std::string& name) const;
+    bool IsCommandActive(std::string_view name) const;
     // Appends `name` to the active commands; with a null name, the name of a command
     // picked by GameRandom modulo the number of commands (file order), drawing only
     // when there is one. Nothing without a command file.
@@ -299,6 +301,10 @@ private:
     // Update parts.
     bool TestActive();
     void CountDownSlots();
+
+    // The value stack of the outermost run of the states, kept between ticks.
+    ::Value runStack_[kRunStackValues];
+    bool runStackInUse_ = false;
 
     std::string defSection_;  // section of the definition lines being read
     void LoadPalette(const std::string& defPath);

@@ -5,7 +5,7 @@
 #include "engine/actors/commands/CommandFile.h"
 #include "engine/platform/system/GameRandom.h"
 
-bool Character::IsCommandActive(const std::string& name) const {
+bool Character::IsCommandActive(std::string_view name) const {
     return commands && commands->IsActive(name);
 }
 

@@ -286,7 +286,7 @@ void CommandFile::BuildCommandIndex() {
     }
 }
 
-bool CommandFile::IsActive(const std::string& name) const {
+bool CommandFile::IsActive(std::string_view name) const {
     for (const std::string& active : activeNames) {
         if (active == name) return true;
     }

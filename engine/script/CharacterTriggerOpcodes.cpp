@@ -87,10 +87,10 @@ int CommandTrigger(ScriptContext& c, bool negate) {
     Character* s = c.ResolveRedirect();
     uint16_t index = 0;
     if (!c.ReadOperand(index)) return 0;
-    if (!s) return PushResult(c, Value());
+    if (!s) return c.PushNone() ? 1 : 0;
     const Character* root = c.RootOf(*s);
     const bool active = root && root->IsCommandActive(c.GetString(index));
-    return PushResult(c, IntTruth(active != negate));
+    return c.PushInt(active != negate ? 1 : 0) ? 1 : 0;
 }
 
 // A count of the running match's objects for the subject; 0 outside a match.

@@ -159,18 +159,6 @@ bool CompiledScript::RunStateControllers(ScriptContext& context, int32_t stateNo
     context.strings = &script.stringPool;
     context.cur = static_cast<uint32_t>(at);
     const ScriptContext::FactsScope facts(context);
-    context.ctrlIndex = 0;
     context.stateNo = stateNo;
-    context.stateChanged = 0;
-    for (;;) {
-        if (context.cur >= context.code.words) return false;
-        const uint16_t number = context.code.Word(context.cur++);
-        if (number == kEndWord) return true;
-        context.ctrlNumber = number;
-        context.top = 0;  // forgets a pending redirection with its argument
-        context.redirectKind = 0;
-        if (!context.RunLoadedController()) return false;
-        ++context.ctrlIndex;
-        if (context.stateChanged && stateNo >= -3) return true;
-    }
+    return context.RunLoadedList(script.states.ControllersFrom(context.cur));
 }

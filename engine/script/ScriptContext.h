@@ -12,6 +12,7 @@
 #include "engine/script/ParamMap.h"
 #include "engine/script/ScriptCode.h"
 #include "engine/script/StateControllerTable.h"
+#include "engine/script/StateTable.h"
 #include "engine/script/StringPool.h"
 #include "engine/script/Value.h"
 
@@ -61,10 +62,13 @@ public:
     // its code failed or its handler returned 0. Unless it failed, `cur` is then the
     // word after the controller's 0xFFFF.
     bool RunController();
-    // The same for a controller of a loaded script's list (CompiledScript runs its lists
-    // through it): the loader checked the list's blocks, so they are found without
-    // checking them again. The code of the blocks is checked as always.
-    bool RunLoadedController();
+    // Runs a controller list of a loaded script from `cur` (its first controller-number
+    // word) as a state runs it: ctrlIndex counts from 0, stateChanged starts at 0, and a
+    // state change ends the list in states -3 and above. `span` is the list's first
+    // controller as the loader found it (StateTable::ControllersFrom). The loader checked
+    // the list's blocks, so they are found without checking them again; the code in
+    // them is checked as always. False when a controller's code or handler failed.
+    bool RunLoadedList(const StateTable::ControllerSpan* span);
 
     // Copies `value` onto the stack; false when the stack is full.
     bool Push(const Value& value) {
@@ -76,6 +80,19 @@ public:
     bool Push(Value&& value) {
         if (top >= stackCapacity) return false;
         stack[top++] = std::move(value);
+        NoteStackTop();
+        return true;
+    }
+    // Pushes a number or none; false when the stack is full.
+    bool PushInt(int32_t i) {
+        if (top >= stackCapacity) return false;
+        stack[top++].SetInt(i);
+        NoteStackTop();
+        return true;
+    }
+    bool PushNone() {
+        if (top >= stackCapacity) return false;
+        stack[top++].SetNone();
         NoteStackTop();
         return true;
     }
@@ -185,23 +202,35 @@ private:
     enum : uint8_t { kKnownSelf = 1, kKnownRoot = 2 };
     Character* ResolveRedirectInScene();
     Character* FindRootOf(Character& subject);
+    // The acting character when the next trigger reads it and the facts hold it alive;
+    // else null (the trigger's handler then decides).
+    const Character* KnownSelf() const {
+        return redirectKind == kRedirectSelf && (known_ & kKnownSelf) ? liveSelf_ : nullptr;
+    }
 
     uint8_t factsOpen_ = 0;
     uint8_t known_ = 0;  // kKnown* bits of the facts kept
     Character* liveSelf_ = nullptr;
     Character* selfRoot_ = nullptr;
+    const StateTable::ControllerSpan* listSpan_ = nullptr;  // RunLoadedList's controller
 
-    // The dispatch loop, from the block at `cur`: that block alone, or with kTriggers the
-    // trigger lines of a controller by the group rule, `hold` then saying whether they
-    // held (`cur` at the first block that is no trigger when they did). kLoaded: the
-    // blocks are a loaded script's (RunLoadedController).
-    template <bool kTriggers, bool kLoaded>
+    // What the dispatch loop runs from `cur`: the block there alone; a controller's
+    // trigger lines by the group rule, `hold` then saying whether they held (`cur` at the
+    // first block that is no trigger when they did); or the rest of a loaded list
+    // (listSpan_ its next controller) up to a controller whose triggers hold (`hold`
+    // set, `cur` at its first block that is no trigger) or the list's end.
+    enum class DispatchMode : uint8_t { kBlock, kTriggers, kList };
+    // kLoaded: the blocks are a loaded script's (RunLoadedList).
+    template <DispatchMode kMode, bool kLoaded>
     bool Dispatch(bool& hold);
     template <bool kLoaded>
-    bool RunControllerAt();
+    bool RunHeldController();
+    // Steps listSpan_ and ctrlIndex to the next controller of the list; false when a
+    // state change ends the list.
+    bool NextListController();
     template <bool kLoaded>
     bool EvaluateParams();
-    template <bool kLoaded>
+    // Moves `cur` past the controller's 0xFFFF; false when its blocks cannot be read.
     bool SkipControllerBlocks();
     UndoEntry* NextUndoEntry(Character* target, UndoKind kind);
     bool PassesHitPause();

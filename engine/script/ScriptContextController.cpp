@@ -4,18 +4,18 @@
 #include "engine/script/ScriptContext.h"
 #include "engine/script/ScriptWalk_local.h"
 
+#include <cassert>
 #include <cstdlib>
 
-template <bool kLoaded>
 bool ScriptContext::SkipControllerBlocks() {
     for (;;) {
-        const uint32_t id = PeekId<kLoaded>(code, cur);
+        const uint32_t id = PeekId<false>(code, cur);
         if (id == kBroken) return false;
         if (id == kNoBlock) {
             ++cur;
             return true;
         }
-        if (!SkipBlock<kLoaded>(code, cur)) return false;
+        if (!SkipBlock<false>(code, cur)) return false;
     }
 }
 
@@ -30,7 +30,7 @@ bool ScriptContext::EvaluateParams() {
             ++cur;
             return true;
         }
-        if (!Dispatch<false, kLoaded>(unused)) return false;
+        if (!Dispatch<DispatchMode::kBlock, kLoaded>(unused)) return false;
         ParamValueList& list = params.Replace(static_cast<int32_t>(id));
         for (int k = 0; k < top; ++k) list.Append(std::move(stack[k]));
     }
@@ -52,22 +52,11 @@ bool ScriptContext::PassesPersistent() {
     return count % static_cast<uint32_t>(n) == 1;
 }
 
+// The part of a controller run after its triggers held: its parameters, the hit-pause
+// and persistence tests, then its handler.
 template <bool kLoaded>
-bool ScriptContext::RunControllerAt() {
-    const uint32_t first = PeekId<kLoaded>(code, cur);
-    if (first == kBroken) return false;
-    if (first == kNoBlock) {
-        ++cur;
-        return true;
-    }
-    if (!IsMachineTrigger(first)) return SkipControllerBlocks<kLoaded>();
-
-    ClearUndoLog();
-    bool hold = false;
-    if (!Dispatch<true, kLoaded>(hold)) return false;
-    if (!hold) return SkipControllerBlocks<kLoaded>();
+bool ScriptContext::RunHeldController() {
     if (!EvaluateParams<kLoaded>()) return false;
-
     if (!PassesHitPause()) {
         RollbackUndoLog();
         return true;
@@ -87,5 +76,37 @@ bool ScriptContext::RunControllerAt() {
     return result != 0;
 }
 
-bool ScriptContext::RunController() { return RunControllerAt<false>(); }
-bool ScriptContext::RunLoadedController() { return RunControllerAt<true>(); }
+bool ScriptContext::RunController() {
+    const uint32_t first = PeekId<false>(code, cur);
+    if (first == kBroken) return false;
+    if (first == kNoBlock) {
+        ++cur;
+        return true;
+    }
+    if (!IsMachineTrigger(first)) return SkipControllerBlocks();
+    ClearUndoLog();
+    bool hold = false;
+    if (!Dispatch<DispatchMode::kTriggers, false>(hold)) return false;
+    if (!hold) return SkipControllerBlocks();
+    return RunHeldController<false>();
+}
+
+bool ScriptContext::NextListController() {
+    ++listSpan_;
+    ++ctrlIndex;
+    return !(stateChanged && stateNo >= -3);
+}
+
+bool ScriptContext::RunLoadedList(const StateTable::ControllerSpan* span) {
+    ctrlIndex = 0;
+    stateChanged = 0;
+    listSpan_ = span;
+    for (;;) {
+        // Runs the controllers up to the next whose triggers hold.
+        bool held = false;
+        if (!Dispatch<DispatchMode::kList, true>(held)) return false;
+        if (!held) return true;
+        if (!RunHeldController<true>()) return false;
+        if (!NextListController()) return true;
+    }
+}

@@ -12,10 +12,13 @@
 // ends with its own indirect jump, which predicts far better than one shared jump.
 #include "converter/ScriptFormat.h"
 #include "converter/ScriptOpcodes.h"
+#include "engine/actors/characters/Character.h"
 #include "engine/script/OpcodeHandlerTable.h"
 #include "engine/script/OpcodeHandlers_local.h"
 #include "engine/script/ScriptContext.h"
 #include "engine/script/ScriptWalk_local.h"
+
+#include <cassert>
 
 #if !defined(__GNUC__)
 #error "the dispatch loop needs label addresses (GCC or Clang)"
@@ -27,12 +30,18 @@ namespace {
 // opcode to its table handler.
 enum InlineOp : uint8_t {
     kViaTable, kPushInt16, kPushInt32, kPushFloat, kPushIntZero, kPushIntOne,
-    kAdd, kSub, kMul, kEq, kNotEq, kLt, kGt, kLtEq, kGtEq, kLAnd, kLOr, kNoEntry, kInlineOpCount
+    kAdd, kSub, kMul, kEq, kNotEq, kLt, kGt, kLtEq, kGtEq, kLAnd, kLOr,
+    kIntField, kCtrl, kAlive, kLetter, kLetterNotEq, kVar, kCommand, kCommandNotEq, kPower,
+    kNoEntry, kInlineOpCount
 };
+
+// The int field of the subject that a kIntField, kLetter or kLetterNotEq trigger reads.
+using IntField = int32_t Character::*;
 
 struct InlineRoute {
     Opcode opcode;
     InlineOp op;
+    IntField field = nullptr;
 };
 
 constexpr InlineRoute kInlineRoutes[] = {
@@ -41,8 +50,36 @@ constexpr InlineRoute kInlineRoutes[] = {
     {scFUNC_ADD, kAdd}, {scFUNC_SUB, kSub}, {scFUNC_MUL, kMul},
     {scFUNC_EQ, kEq}, {scFUNC_NOTEQ, kNotEq}, {scFUNC_LT, kLt}, {scFUNC_GT, kGt},
     {scFUNC_LTEQ, kLtEq}, {scFUNC_GTEQ, kGtEq}, {scFUNC_LAND, kLAnd}, {scFUNC_LOR, kLOr},
+    // Triggers of the acting character (see the notes above Dispatch).
+    {scFUNC_TIME, kIntField, &Character::stateTime},
+    {scFUNC_STATENO, kIntField, &Character::stateNo},
+    {scFUNC_PREVSTATENO, kIntField, &Character::prevStateNo},
+    {scFUNC_LIFE, kIntField, &Character::life},
+    {scFUNC_LIFEMAX, kIntField, &Character::lifeMax},
+    {scFUNC_PALNO, kIntField, &Character::paletteNo},
+    {scFUNC_ID, kIntField, &Character::id},
+    {scFUNC_FACING, kIntField, &Character::facing},
+    {scFUNC_CTRL, kCtrl},
+    {scFUNC_ALIVE, kAlive},
+    {scFUNC_STATETYPE, kLetter, &Character::stateType},
+    {scFUNC_STATETYPE_NOTEQ, kLetterNotEq, &Character::stateType},
+    {scFUNC_MOVETYPE, kLetter, &Character::moveType},
+    {scFUNC_MOVETYPE_NOTEQ, kLetterNotEq, &Character::moveType},
+    {scFUNC_VAR, kVar},
+    {scFUNC_COMMAND, kCommand},
+    {scFUNC_COMMAND_NOTEQ, kCommandNotEq},
+    {scFUNC_POWER, kPower},
 };
-static_assert(sizeof kInlineRoutes / sizeof kInlineRoutes[0] == kNoEntry - 1, "one route per inline op");
+
+constexpr bool EveryInlineOpRouted() {
+    for (uint8_t op = kPushInt16; op < kNoEntry; ++op) {
+        bool routed = false;
+        for (const InlineRoute& route : kInlineRoutes) routed = routed || route.op == op;
+        if (!routed) return false;
+    }
+    return true;
+}
+static_assert(EveryInlineOpRouted(), "a route for every inline op");
 
 // The route of every 16-bit opcode word, so the loop needs no separate range test:
 // words without a table entry route to kNoEntry.
@@ -57,7 +94,18 @@ constexpr InlineIndex BuildInlineIndex() {
     return index;
 }
 
+struct FieldIndex {
+    IntField of[kOpcodeTableSize];
+};
+
+constexpr FieldIndex BuildFieldIndex() {
+    FieldIndex index{};
+    for (const InlineRoute& route : kInlineRoutes) index.of[route.opcode] = route.field;
+    return index;
+}
+
 constexpr InlineIndex kInline = BuildInlineIndex();
+constexpr FieldIndex kFieldOf = BuildFieldIndex();
 
 // Both operand types in one number: (a << 4) | b.
 constexpr unsigned TypePair(ValueType a, ValueType b) {
@@ -143,7 +191,7 @@ bool TriggerTruth(const Value& v) {
 
 bool ScriptContext::RunBlock() {
     bool unused = false;
-    return Dispatch<false, false>(unused);
+    return Dispatch<DispatchMode::kBlock, false>(unused);
 }
 
 // Fetches the next opcode and jumps to its code; the end of the block ends the run.
@@ -166,21 +214,37 @@ bool ScriptContext::RunBlock() {
     ++pc;                                                                              \
     QM_NEXT;
 
-// One loop serves a single block (RunBlock, parameter lines) and a controller's trigger
-// lines: with kTriggers the end of each block applies the trigger group rule and goes
-// on to the next trigger block in the same loop, so a controller's triggers cost one
-// call. kLoaded walks a list the loader checked (ScriptWalk_local.h).
-template <bool kTriggers, bool kLoaded>
+// One loop serves a single block (RunBlock, parameter lines), a controller's trigger
+// lines, and a whole controller list. With kTriggers the end of each block applies the
+// trigger group rule and goes on to the next trigger block in the same loop, so a
+// controller's triggers cost one call; with kList a controller whose triggers do not
+// hold is passed over in the loop as well, and the loop returns only for a controller
+// whose triggers held (its parameters and handler are the caller's), at the end of the
+// list, or on a failure. kLoaded walks blocks the loader checked (ScriptWalk_local.h).
+//
+// The triggers routed to the loop itself read the acting character, and only once the
+// list's facts hold it (KnownSelf: no redirection pending, the character alive in the
+// match); COMMAND and POWER also need the root among the facts. Every other case, and
+// any operand that is not an int, goes to the handler, so each gives exactly what its
+// handler gives.
+template <ScriptContext::DispatchMode kMode, bool kLoaded>
 bool ScriptContext::Dispatch(bool& hold) {
+    static_assert(kMode != DispatchMode::kList || kLoaded, "only loaded lists run in one call");
+    constexpr bool kTriggers = kMode != DispatchMode::kBlock;
+    constexpr bool kList = kMode == DispatchMode::kList;
     static const void* const kTargets[kInlineOpCount] = {
         &&viaTable, &&pushInt16, &&pushInt32, &&pushFloat, &&pushIntZero, &&pushIntOne,
-        &&add, &&sub, &&mul, &&eq, &&notEq, &&lt, &&gt, &&ltEq, &&gtEq, &&lAnd, &&lOr, &&fail,
+        &&add, &&sub, &&mul, &&eq, &&notEq, &&lt, &&gt, &&ltEq, &&gtEq, &&lAnd, &&lOr,
+        &&intField, &&ctrl, &&alive, &&letter, &&letterNotEq, &&var, &&command, &&commandNotEq, &&power,
+        &&fail,
     };
     // Where a 16-bit literal goes by the opcode after it.
     static const void* const kAfterLiteral[kInlineOpCount] = {
         &&pushLiteral, &&pushLiteral, &&pushLiteral, &&pushLiteral, &&pushLiteral, &&pushLiteral,
         &&addLiteral, &&subLiteral, &&mulLiteral, &&eqLiteral, &&notEqLiteral, &&ltLiteral,
-        &&gtLiteral, &&ltEqLiteral, &&gtEqLiteral, &&lAndLiteral, &&lOrLiteral, &&pushLiteral,
+        &&gtLiteral, &&ltEqLiteral, &&gtEqLiteral, &&lAndLiteral, &&lOrLiteral,
+        &&pushLiteral, &&pushLiteral, &&pushLiteral, &&pushLiteral, &&pushLiteral, &&pushLiteral,
+        &&pushLiteral, &&pushLiteral, &&pushLiteral, &&pushLiteral,
     };
     // Locals, not members: the value writes below may alias any member.
     Value* const base = stack;
@@ -192,6 +256,7 @@ bool ScriptContext::Dispatch(bool& hold) {
     uint16_t op = 0;
     int32_t literal = 0;
     hold = false;
+    if (kList) goto nextController;
 
 startBlock:
     // A block ([len][id][code] at cur) starts with an empty stack and no redirection,
@@ -249,6 +314,69 @@ pushIntOne:
     QM_OPERATOR(gtEq, kGtEq)
     QM_OPERATOR(lAnd, kLAnd)
     QM_OPERATOR(lOr, kLOr)
+
+intField: {
+    const Character* const s = KnownSelf();
+    if (!s || sp >= capacity) goto viaTable;
+    base[sp++].SetInt(s->*kFieldOf.of[op]);
+    QM_NEXT;
+}
+ctrl: {
+    const Character* const s = KnownSelf();
+    if (!s || sp >= capacity) goto viaTable;
+    base[sp++].SetInt(s->ctrl != 0 ? 1 : 0);
+    QM_NEXT;
+}
+alive: {
+    const Character* const s = KnownSelf();
+    if (!s || sp >= capacity) goto viaTable;
+    base[sp++].SetInt(s->life > 0 ? 1 : 0);
+    QM_NEXT;
+}
+letter: {
+    const Character* const s = KnownSelf();
+    if (!s || sp < 1 || !base[sp - 1].IsInt()) goto viaTable;
+    Value& letter = base[sp - 1];
+    letter.SetInt(s->*kFieldOf.of[op] == letter.IntPayload() ? 1 : 0);
+    QM_NEXT;
+}
+letterNotEq: {
+    const Character* const s = KnownSelf();
+    if (!s || sp < 1 || !base[sp - 1].IsInt()) goto viaTable;
+    Value& letter = base[sp - 1];
+    letter.SetInt(s->*kFieldOf.of[op] != letter.IntPayload() ? 1 : 0);
+    QM_NEXT;
+}
+var: {
+    const Character* const s = KnownSelf();
+    if (!s || sp < 1 || !base[sp - 1].IsInt()) goto viaTable;
+    Value& index = base[sp - 1];
+    const int32_t i = index.IntPayload();
+    if (i < 0 || i >= kCharacterVarCount) {
+        index.SetInt(0);
+    } else {
+        if (!s->vars[i].IsInt()) goto viaTable;
+        index.SetInt(s->vars[i].IntPayload());
+    }
+    QM_NEXT;
+}
+command:
+commandNotEq: {
+    const Character* const s = KnownSelf();
+    if (!s || !(known_ & kKnownRoot) || pc >= end || sp >= capacity) goto viaTable;
+    const Character* const root = selfRoot_;
+    const bool active = root && root->IsCommandActive(GetString(word(pc++)));
+    base[sp++].SetInt(active != (kInline.of[op] == kCommandNotEq) ? 1 : 0);
+    QM_NEXT;
+}
+power: {
+    const Character* const s = KnownSelf();
+    if (!s || !(known_ & kKnownRoot) || sp >= capacity) goto viaTable;
+    if (const Character* const root = selfRoot_) base[sp++].SetInt(root->power);
+    else base[sp++].SetNone();
+    QM_NEXT;
+}
+
 viaTable:
     // The handler sees the position just after the opcode word.
     cur = pc;
@@ -271,19 +399,47 @@ done:
     switch (NextTriggerStep<kLoaded>(code, cur, id, TriggerTruth(base[sp - 1]))) {
     case TriggerStep::kRunNext: goto startBlock;
     case TriggerStep::kHeld: hold = true; return true;
-    case TriggerStep::kFailed: return true;
+    case TriggerStep::kFailed:
+        if (!kList) return true;
+        cur = listSpan_->end;
+        goto controllerDone;
     default: return false;
     }
+
+    // ---- kList: the controllers of the list, as RunLoadedList describes
+controllerDone:
+    if (!NextListController()) return true;
+nextController: {
+    if (cur >= code.words) return false;
+    const uint16_t number = word(cur++);
+    if (number == kEndWord) return true;
+    assert(listSpan_->start + 1 == cur);
+    ctrlNumber = number;
+    top = 0;  // forgets a pending redirection with its argument
+    redirectKind = 0;
+    const uint32_t first = PeekId<true>(code, cur);
+    if (first == kNoBlock) {
+        ++cur;
+        goto controllerDone;
+    }
+    if (!IsMachineTrigger(first)) {
+        cur = listSpan_->end;
+        goto controllerDone;
+    }
+    ClearUndoLog();
+    goto startBlock;
+}
+
 fail:  // an opcode word without a table entry
     top = sp;
     cur = end;
     return false;
 }
 
-template bool ScriptContext::Dispatch<false, false>(bool&);
-template bool ScriptContext::Dispatch<false, true>(bool&);
-template bool ScriptContext::Dispatch<true, false>(bool&);
-template bool ScriptContext::Dispatch<true, true>(bool&);
+template bool ScriptContext::Dispatch<ScriptContext::DispatchMode::kBlock, false>(bool&);
+template bool ScriptContext::Dispatch<ScriptContext::DispatchMode::kBlock, true>(bool&);
+template bool ScriptContext::Dispatch<ScriptContext::DispatchMode::kTriggers, false>(bool&);
+template bool ScriptContext::Dispatch<ScriptContext::DispatchMode::kList, true>(bool&);
 
 #undef QM_OPERATOR
 #undef QM_NEXT

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 class StateTable {
 public:
@@ -21,6 +22,18 @@ public:
     // Word index of the first controller-number word of the state record, or -1.
     int64_t FindControllerList(int32_t stateNo) const;
 
+    // Where a controller of the image lies: its controller-number word, and the word
+    // after the 0xFFFF that ends its blocks.
+    struct ControllerSpan {
+        uint32_t start;
+        uint32_t end;
+    };
+    // The span of the first controller at word `pos` or after it (the first controller
+    // of a list, given the list's start), or null past the last one. The controllers of
+    // one list follow each other in `controllers`.
+    const ControllerSpan* ControllersFrom(uint32_t pos) const;
+
     std::map<int32_t, uint32_t> statedefs;
     std::map<int32_t, uint32_t> controllerLists;
+    std::vector<ControllerSpan> controllers;  // every controller, in image order
 };

@@ -227,7 +227,11 @@ private:
     bool RunHeldController();
     // Steps listSpan_ and ctrlIndex to the next controller of the list; false when a
     // state change ends the list.
-    bool NextListController();
+    bool NextListController() {
+        ++listSpan_;
+        ++ctrlIndex;
+        return !(stateChanged && stateNo >= -3);
+    }
     template <bool kLoaded>
     bool EvaluateParams();
     // Moves `cur` past the controller's 0xFFFF; false when its blocks cannot be read.

@@ -91,12 +91,6 @@ bool ScriptContext::RunController() {
     return RunHeldController<false>();
 }
 
-bool ScriptContext::NextListController() {
-    ++listSpan_;
-    ++ctrlIndex;
-    return !(stateChanged && stateNo >= -3);
-}
-
 bool ScriptContext::RunLoadedList(const StateTable::ControllerSpan* span) {
     ctrlIndex = 0;
     stateChanged = 0;

@@ -17,7 +17,6 @@ namespace {
 
 Character* FindRedirectTarget(const FightSceneCore& scene, Character& self, uint32_t kind, int32_t arg) {
     switch (kind) {
-    case kRedirectSelf: return &self;
     case kRedirectParent: return scene.ResolveCharacter(self.parent);
     case kRedirectRoot: return scene.ResolveCharacter(self.root);
     case kRedirectHelper: return scene.FindHelper(self, 0);
@@ -40,25 +39,25 @@ Character* FindRedirectTarget(const FightSceneCore& scene, Character& self, uint
 Character* ScriptContext::ResolveRedirectInScene() {
     const uint32_t kind = redirectKind;
     redirectKind = 0;
+    const FightSceneCore* scene = GetFightScene();
+    if (kind == kRedirectSelf) {
+        Character* found = self && scene && scene->IsObjectAlive(*self) ? self : nullptr;
+        if (factsOpen_) {
+            liveSelf_ = found;
+            known_ |= kKnownSelf;
+        }
+        return found;
+    }
     int32_t arg = 0;
     if (RedirectTakesArgument(kind)) {
         Value argument;
         if (!Pop(argument) || argument.IsNone()) return nullptr;
         arg = argument.ToInt();
     }
-    const FightSceneCore* scene = GetFightScene();
-    Character* found = nullptr;
-    // Every target is a character the scene holds this tick (self included): only a
-    // live one is read.
-    if (self && scene) {
-        found = FindRedirectTarget(*scene, *self, kind, arg);
-        if (found && !scene->IsObjectAlive(*found)) found = nullptr;
-    }
-    if (kind == kRedirectSelf && factsOpen_) {
-        liveSelf_ = found;
-        known_ |= kKnownSelf;
-    }
-    return found;
+    if (!self || !scene) return nullptr;
+    // Every target is a character the scene holds this tick: only a live one is read.
+    Character* found = FindRedirectTarget(*scene, *self, kind, arg);
+    return found && scene->IsObjectAlive(*found) ? found : nullptr;
 }
 
 Character* ScriptContext::FindRootOf(Character& subject) {

@@ -149,19 +149,24 @@ public:
     // Clears fireCount and spacingCount (entering a state).
     void ClearControllerCounters();
 
-    // Facts of one controller list. Whether the acting character is alive in the running
-    // match, and which character is its root, cannot change while triggers run (they only
-    // read): while a scope is open each is asked of the scene once and kept until a
-    // controller's handler runs or the scope ends. Without an open scope (a block or a
-    // redirection run on its own) every call asks the scene.
+    // Facts of a run of the states. Whether the acting character is alive in the running
+    // match, and which character is its root, cannot change while triggers run (they
+    // only read) nor between the lists and statedefs of one run: only a controller's
+    // handler can change them. While a scope is open each fact is asked of the scene once
+    // and kept until a handler runs (it is dropped before and after every handler call)
+    // or the outermost scope ends; a scope opened inside an open one adds nothing.
+    // Without an open scope (a block or a redirection run on its own) every call asks
+    // the scene.
     class FactsScope {
     public:
         explicit FactsScope(ScriptContext& context) : context_(context), outer_(context.factsOpen_) {
+            if (outer_) return;
             context.factsOpen_ = 1;
             context.known_ = 0;
         }
         ~FactsScope() {
-            context_.factsOpen_ = outer_;
+            if (outer_) return;
+            context_.factsOpen_ = 0;
             context_.known_ = 0;
         }
         FactsScope(const FactsScope&) = delete;

@@ -71,8 +71,10 @@ bool ScriptContext::RunHeldController() {
     }
     const StateControllerHandler handler = controllers ? controllers->handlers[ctrlNumber & 0xFF] : nullptr;
     if (!handler) return true;
+    // The handler may kill or move what the facts say, also for a run it starts itself.
+    ForgetFacts();
     const int result = handler(*this);
-    ForgetFacts();  // the handler may have killed or moved what they say
+    ForgetFacts();
     return result != 0;
 }
 
@@ -100,7 +102,20 @@ bool ScriptContext::RunLoadedList(const StateTable::ControllerSpan* span) {
         bool held = false;
         if (!Dispatch<DispatchMode::kList, true>(held)) return false;
         if (!held) return true;
+        // A handler may run this character's states inside this run (which moves every
+        // place of this context): the list goes on after the controller, in its own code.
+        const ScriptCode listCode = code;
+        const StringPool* const listStrings = strings;
+        const int32_t listStateNo = stateNo;
+        const uint32_t listIndex = ctrlIndex;
+        const StateTable::ControllerSpan* const listAt = listSpan_;
         if (!RunHeldController<true>()) return false;
+        code = listCode;
+        strings = listStrings;
+        stateNo = listStateNo;
+        ctrlIndex = listIndex;
+        listSpan_ = listAt;
+        cur = listAt->end;
         if (!NextListController()) return true;
     }
 }

@@ -263,6 +263,7 @@ startBlock:
     // also when it is broken.
     top = 0;
     redirectKind = 0;
+firstBlock:  // the same, reached from nextController, which has done both
     if (!kLoaded) {
         if (cur >= code.words) return false;
         const uint32_t len = word(cur);
@@ -364,8 +365,9 @@ command:
 commandNotEq: {
     const Character* const s = KnownSelf();
     if (!s || !(known_ & kKnownRoot) || pc >= end || sp >= capacity) goto viaTable;
+    const uint16_t name = word(pc++);
     const Character* const root = selfRoot_;
-    const bool active = root && root->IsCommandActive(GetString(word(pc++)));
+    const bool active = root && root->IsCommandActive(GetString(name));
     base[sp++].SetInt(active != (kInline.of[op] == kCommandNotEq) ? 1 : 0);
     QM_NEXT;
 }
@@ -410,24 +412,29 @@ done:
 controllerDone:
     if (!NextListController()) return true;
 nextController: {
-    if (cur >= code.words) return false;
-    const uint16_t number = word(cur++);
-    if (number == kEndWord) return true;
-    assert(listSpan_->start + 1 == cur);
+    // The loader checked the list: its words lie inside the code up to its 0xFFFF.
+    uint32_t at = cur;
+    const uint16_t number = word(at++);
+    if (number == kEndWord) {
+        cur = at;
+        return true;
+    }
+    assert(listSpan_->start + 1 == at);
     ctrlNumber = number;
     top = 0;  // forgets a pending redirection with its argument
     redirectKind = 0;
-    const uint32_t first = PeekId<true>(code, cur);
-    if (first == kNoBlock) {
-        ++cur;
+    const uint16_t len = word(at);
+    if (len == kEndWord) {  // a controller without blocks
+        cur = at + 1;
         goto controllerDone;
     }
-    if (!IsMachineTrigger(first)) {
+    cur = at;
+    if (!IsMachineTrigger(word(at + 1))) {
         cur = listSpan_->end;
         goto controllerDone;
     }
     ClearUndoLog();
-    goto startBlock;
+    goto firstBlock;
 }
 
 fail:  // an opcode word without a table entry

@@ -5,12 +5,15 @@
 // states -3, -2 and -1 hold about 100 controllers of the kinds characters write (variable
 // bookkeeping every tick, pushes and priorities, command-gated state changes), converted
 // by the real ravelbind program. Once the first ticks have sized what the states keep
-// (parameter lists, the run stacks), a tick allocates nothing.
+// (parameter lists), a tick allocates nothing. The value stack a character keeps between
+// ticks frees what a run left on it when the run ends, also for a run inside a run.
+#include "converter/ScriptParams.h"
 #include "engine/actors/characters/Character.h"
 #include "engine/actors/commands/CommandFile.h"
 #include "engine/actors/controllers/StateControllers.h"
 #include "engine/match/fight/FightScene.h"
 #include "engine/script/CompiledScript.h"
+#include "tests/script/ScriptTestUtil.h"
 #include "tests/support/ConverterRun.h"
 #include "tests/support/TempDir.h"
 
@@ -25,15 +28,23 @@
 
 namespace {
 std::atomic<bool> gCounting{false};
-std::atomic<uint64_t> gAllocations{0};
+std::atomic<uint64_t> gAllocations{0};  // while gCounting
+std::atomic<int64_t> gLive{0};          // allocations not yet freed
 }  // namespace
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 void* operator new(size_t size) {
     if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    if (void* p = std::malloc(size ? size : 1)) {
+        gLive.fetch_add(1, std::memory_order_relaxed);
+        return p;
+    }
     throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    if (p) gLive.fetch_sub(1, std::memory_order_relaxed);
+    std::free(p);
 }
 void* operator new[](size_t size) { return operator new(size); }
 void* operator new(size_t size, const std::nothrow_t&) noexcept {
@@ -44,10 +55,9 @@ void* operator new(size_t size, const std::nothrow_t&) noexcept {
     }
 }
 void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -172,4 +182,74 @@ TEST_F(TickAllocations, ATickOfThirtyTwoCharactersAllocatesNothing) {
     for (const Character* c : characters_) EXPECT_EQ(c->stateNo, 0);
     EXPECT_EQ(characters_.back()->vars[60].ToInt(), before + 1) << "the tick ran the current state";
     EXPECT_EQ(characters_.back()->vars[0].ToInt(), 9) << "the tick ran the special states";
+}
+
+namespace {
+
+// Controllers of the stack test and what their handlers do.
+constexpr uint16_t kLeaveString = 512;  // never holds; its trigger leaves "abc" above the top
+constexpr uint16_t kNest = 513;         // runs the character's current state inside this run
+constexpr uint16_t kRecord = 514;
+std::vector<uint16_t> gRan;
+
+int StackTestHandler(ScriptContext& c) {
+    gRan.push_back(static_cast<uint16_t>(c.ctrlNumber));
+    static int depth = 0;
+    if (c.ctrlNumber == kNest && depth == 0) {
+        ++depth;
+        c.self->RunStates(1, 1, kSkipCommandStates);
+        --depth;
+    }
+    return 1;
+}
+
+// 0 && "abc": the string goes to the handler, whose result replaces the 0; the string
+// stays in the stack slot above it.
+DecodedController LeavesString() {
+    return {kLeaveString, {Block(TriggerLineType(1), {scFUNC_PUSH_INT_ZERO, scFUNC_PUSH_STRING, 0, scFUNC_LAND})}};
+}
+
+// 0 && (0 && itoa(1)): the same one slot higher, with a string that a handler made in
+// place of a number the loop pushed.
+DecodedController LeavesText() {
+    return {kLeaveString, {Block(TriggerLineType(1), {scFUNC_PUSH_INT_ZERO, scFUNC_PUSH_INT_ZERO, scFUNC_PUSH_INT_ONE,
+                                                      scFUNC_ITOA, scFUNC_LAND, scFUNC_LAND})}};
+}
+
+DecodedController Always(uint16_t number) { return {number, {Block(TriggerLineType(1), {scFUNC_PUSH_INT_ONE})}}; }
+
+}  // namespace
+
+TEST(RunStackStrings, WhatARunLeavesOnTheKeptStackIsFreedWhenItEnds) {
+    DecodedScript decoded;
+    decoded.strings = {"abc"};
+    decoded.records = {StateRecord(-1, {LeavesString(), Always(kNest), LeavesText(), Always(kRecord)}),
+                       StateRecord(0, {LeavesText(), Always(kRecord)})};
+    LoadedScript loaded;
+    ASSERT_TRUE(loaded.Load(decoded));
+    StateControllerTable table;
+    for (auto& handler : table.handlers) handler = StackTestHandler;
+    FightScene scene;
+    scene.MakeCurrent();
+    auto owned = std::make_unique<Character>();
+    Character* c = owned.get();
+    scene.AddObject(std::move(owned));
+    c->script = &loaded.script;
+    c->context.controllers = &table;
+
+    // No parameter lines: the run keeps nothing, so every allocation it makes is freed by
+    // its end (a string left on the stack would outlive it until a later push).
+    gRan.clear();
+    gRan.reserve(16);
+    const int64_t live = gLive.load();
+    gAllocations = 0;
+    gCounting = true;
+    c->Update(0);
+    gCounting = false;
+
+    // -1 nests a run of state 0, then goes on; state 0 runs again as the current state.
+    EXPECT_EQ(gRan, (std::vector<uint16_t>{kNest, kRecord, kRecord, kRecord}));
+    EXPECT_GE(gAllocations.load(), 4u) << "the triggers made their strings";
+    EXPECT_EQ(gLive.load(), live) << "every string the runs left was freed with them";
+    scene.Finish();
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/actors/characters/Actor.h"
+#include "engine/actors/commands/CommandFile.h"
 #include "engine/actors/scene/StageSettings.h"
 #include "engine/platform/system/ObjectHandle.h"
 #include "engine/script/NamedVarMap.h"
@@ -20,7 +21,6 @@
 #include <string_view>
 #include <vector>
 
-class CommandFile;
 class CompiledScript;
 
 inline constexpr int kCharacterVarCount = 128;
@@ -182,7 +182,7 @@ public:
 
     // `name` is one of this tick's active commands (compared byte for byte); false
     // without a command file.
-    bool IsCommandActive(std::string_view name) const;
+    bool IsCommandActive(std::string_view name) const { return commands && commands->IsActive(name); }
     // Appends `name` to the active commands; with a null name, the name of a command
     // picked by GameRandom modulo the number of commands (file order), drawing only
     // when there is one. Nothing without a command file.

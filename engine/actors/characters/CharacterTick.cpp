@@ -238,6 +238,7 @@ void Character::RunStates(uint8_t enabled, uint8_t applyOnEnter, int flags) {
     }
     if (!script) return;
     RunStack stack(context, runStack_, runStackInUse_);
+    const ScriptContext::FactsScope facts(context);
     context.self = this;
     context.stateChanged = 0;
     context.inHitPause = hitPause != 0 ? 1 : 0;

@@ -153,12 +153,12 @@ bool CompiledScript::RunStatedef(ScriptContext& context, int32_t stateNo, bool a
 
 bool CompiledScript::RunStateControllers(ScriptContext& context, int32_t stateNo) {
     CompiledScript& script = ScriptFor(context, stateNo);
-    const int64_t at = script.states.FindControllerList(stateNo);
-    if (at < 0) return false;
+    const StateTable::ListStart list = script.states.FindList(stateNo);
+    if (list.start < 0) return false;
     context.code = script.code;
     context.strings = &script.stringPool;
-    context.cur = static_cast<uint32_t>(at);
+    context.cur = static_cast<uint32_t>(list.start);
     const ScriptContext::FactsScope facts(context);
     context.stateNo = stateNo;
-    return context.RunLoadedList(script.states.ControllersFrom(context.cur));
+    return context.RunLoadedList(list.first);
 }

@@ -179,29 +179,39 @@ public:
     // Drops the kept facts (a handler may have changed them).
     void ForgetFacts() { known_ = 0; }
 
+    // The running state, kept together at the front: the loop reads it on every opcode.
     const StringPool* strings = nullptr;
     ScriptCode code;
     uint32_t cur = 0;       // next word to run
     uint32_t blockEnd = 0;  // word after the running block
     Value* stack = nullptr;
     int stackCapacity = 0;
-    int32_t stateNo = 0;
-    uint32_t ctrlNumber = 0;
-    uint32_t fireCount[kControllerCounters] = {};
-    uint16_t spacingCount[kControllerCounters] = {};  // only indexes below 512 have one
     int top = 0;
     // One past the highest stack index a handler may have written since the stack's
     // owner last reset it to 0: string values can only lie below it.
     int stackReach = 0;
+    uint32_t redirectKind = 0;
+    Character* self = nullptr;
+    const StateControllerTable* controllers = &GetStateControllerTable();
+    int32_t stateNo = 0;
+    uint32_t ctrlNumber = 0;
     uint32_t ctrlIndex = 0;
     uint8_t stateChanged = 0;
     uint8_t inHitPause = 0;
     int undoCount = 0;  // 0..kUndoCapacity
+
+private:
+    uint8_t factsOpen_ = 0;
+    uint8_t known_ = 0;  // kKnown* bits of the facts kept
+    Character* liveSelf_ = nullptr;
+    Character* selfRoot_ = nullptr;
+    const StateTable::ControllerSpan* listSpan_ = nullptr;  // RunLoadedList's controller
+
+public:
     ParamMap params;
-    uint32_t redirectKind = 0;
-    Character* self = nullptr;
+    uint32_t fireCount[kControllerCounters] = {};
+    uint16_t spacingCount[kControllerCounters] = {};  // only indexes below 512 have one
     UndoEntry undo[kUndoCapacity];
-    const StateControllerTable* controllers = &GetStateControllerTable();
 
 private:
     enum : uint8_t { kKnownSelf = 1, kKnownRoot = 2 };
@@ -213,18 +223,13 @@ private:
         return redirectKind == kRedirectSelf && (known_ & kKnownSelf) ? liveSelf_ : nullptr;
     }
 
-    uint8_t factsOpen_ = 0;
-    uint8_t known_ = 0;  // kKnown* bits of the facts kept
-    Character* liveSelf_ = nullptr;
-    Character* selfRoot_ = nullptr;
-    const StateTable::ControllerSpan* listSpan_ = nullptr;  // RunLoadedList's controller
-
     // What the dispatch loop runs from `cur`: the block there alone; a controller's
-    // trigger lines by the group rule, `hold` then saying whether they held (`cur` at the
-    // first block that is no trigger when they did); or the rest of a loaded list
-    // (listSpan_ its next controller) up to a controller whose triggers hold (`hold`
-    // set, `cur` at its first block that is no trigger) or the list's end.
-    enum class DispatchMode : uint8_t { kBlock, kTriggers, kList };
+    // parameter lines into `params` up to its 0xFFFF (`cur` then past it); its trigger
+    // lines by the group rule, `hold` then saying whether they held (`cur` at the first
+    // block that is no trigger when they did); or the rest of a loaded list (listSpan_
+    // its next controller) up to a controller whose triggers hold (`hold` set, `cur` at
+    // its first block that is no trigger) or the list's end.
+    enum class DispatchMode : uint8_t { kBlock, kParams, kTriggers, kList };
     // kLoaded: the blocks are a loaded script's (RunLoadedList).
     template <DispatchMode kMode, bool kLoaded>
     bool Dispatch(bool& hold);
@@ -237,6 +242,7 @@ private:
         ++ctrlIndex;
         return !(stateChanged && stateNo >= -3);
     }
+    // Evaluates the parameter lines from `cur` into `params` (Dispatch kParams).
     template <bool kLoaded>
     bool EvaluateParams();
     // Moves `cur` past the controller's 0xFFFF; false when its blocks cannot be read.

@@ -1,4 +1,5 @@
-// ScriptContextController.cpp -- deciding and running one state controller.
+// ScriptContextController.cpp -- deciding and running state controllers: one on its own,
+// and the lists of a loaded script.
 #include "converter/ScriptFormat.h"
 #include "converter/ScriptParams.h"
 #include "engine/script/ScriptContext.h"
@@ -21,19 +22,8 @@ bool ScriptContext::SkipControllerBlocks() {
 
 template <bool kLoaded>
 bool ScriptContext::EvaluateParams() {
-    params.Clear();
     bool unused = false;
-    for (;;) {
-        const uint32_t id = PeekId<kLoaded>(code, cur);
-        if (id == kBroken) return false;
-        if (id == kNoBlock) {
-            ++cur;
-            return true;
-        }
-        if (!Dispatch<DispatchMode::kBlock, kLoaded>(unused)) return false;
-        ParamValueList& list = params.Replace(static_cast<int32_t>(id));
-        for (int k = 0; k < top; ++k) list.Append(std::move(stack[k]));
-    }
+    return Dispatch<DispatchMode::kParams, kLoaded>(unused);
 }
 
 bool ScriptContext::PassesHitPause() {

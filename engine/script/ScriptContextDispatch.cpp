@@ -1,15 +1,20 @@
-// ScriptContextDispatch.cpp -- running one code block: the dispatch loop.
+// ScriptContextDispatch.cpp -- running code blocks: the dispatch loop.
 //
 // The loop keeps the instruction position and the stack height in registers. The
 // commonest opcodes on int and float operands (literal pushes, + - *, the six
-// comparisons) are done in the loop itself with exactly their handlers' results; every
-// other case, including each of those opcodes on other operand types, a full stack or
-// a missing operand word, goes to the opcode's handler in the table. A 16-bit literal
-// directly followed by one of those operators is applied to the value on top without
-// being pushed (Lua's constant-operand instructions do the same).
+// comparisons, && and ||) are done in the loop itself with exactly their handlers'
+// results; so are the commonest triggers of the acting character once the run's facts
+// hold it (see the notes above Dispatch). Every other case, including each of those
+// opcodes on other operand types, a full stack or a missing operand word, goes to the
+// opcode's handler in the table. A 16-bit literal directly followed by one of those
+// operators is applied to the value on top without being pushed (Lua's constant-operand
+// instructions do the same).
 //
 // Dispatch is threaded through label addresses (GCC and Clang): each inline opcode
-// ends with its own indirect jump, which predicts far better than one shared jump.
+// ends with its own indirect jump, which predicts far better than one shared jump. The
+// same loop walks from block to block: through a controller's trigger lines, and through
+// a whole controller list of a loaded script, returning only where a controller's
+// triggers held, so a controller passed over costs no call at all.
 #include "converter/ScriptFormat.h"
 #include "converter/ScriptOpcodes.h"
 #include "engine/actors/characters/Character.h"
@@ -214,8 +219,10 @@ bool ScriptContext::RunBlock() {
     ++pc;                                                                              \
     QM_NEXT;
 
-// One loop serves a single block (RunBlock, parameter lines), a controller's trigger
-// lines, and a whole controller list. With kTriggers the end of each block applies the
+// One loop serves a single block (RunBlock), a controller's parameter lines, its trigger
+// lines, and a whole controller list. With kParams the values each block leaves become
+// its line's list in `params`, and the loop goes on to the next block up to the
+// controller's 0xFFFF (EvaluateParams). With kTriggers the end of each block applies the
 // trigger group rule and goes on to the next trigger block in the same loop, so a
 // controller's triggers cost one call; with kList a controller whose triggers do not
 // hold is passed over in the loop as well, and the loop returns only for a controller
@@ -230,8 +237,9 @@ bool ScriptContext::RunBlock() {
 template <ScriptContext::DispatchMode kMode, bool kLoaded>
 bool ScriptContext::Dispatch(bool& hold) {
     static_assert(kMode != DispatchMode::kList || kLoaded, "only loaded lists run in one call");
-    constexpr bool kTriggers = kMode != DispatchMode::kBlock;
+    constexpr bool kTriggers = kMode == DispatchMode::kTriggers || kMode == DispatchMode::kList;
     constexpr bool kList = kMode == DispatchMode::kList;
+    constexpr bool kParams = kMode == DispatchMode::kParams;
     static const void* const kTargets[kInlineOpCount] = {
         &&viaTable, &&pushInt16, &&pushInt32, &&pushFloat, &&pushIntZero, &&pushIntOne,
         &&add, &&sub, &&mul, &&eq, &&notEq, &&lt, &&gt, &&ltEq, &&gtEq, &&lAnd, &&lOr,
@@ -257,6 +265,10 @@ bool ScriptContext::Dispatch(bool& hold) {
     int32_t literal = 0;
     hold = false;
     if (kList) goto nextController;
+    if (kParams) {
+        params.Clear();
+        goto nextParam;
+    }
 
 startBlock:
     // A block ([len][id][code] at cur) starts with an empty stack and no redirection,
@@ -367,7 +379,9 @@ commandNotEq: {
     if (!s || !(known_ & kKnownRoot) || pc >= end || sp >= capacity) goto viaTable;
     const uint16_t name = word(pc++);
     const Character* const root = selfRoot_;
-    const bool active = root && root->IsCommandActive(GetString(name));
+    // On most ticks no command is active: the name is looked up only when one is.
+    const bool active = root && root->commands && !root->commands->activeNames.empty() &&
+                        root->IsCommandActive(GetString(name));
     base[sp++].SetInt(active != (kInline.of[op] == kCommandNotEq) ? 1 : 0);
     QM_NEXT;
 }
@@ -396,6 +410,11 @@ done:
     // The block ran to its end; cur is then the word after it, as its length word says.
     top = sp;
     cur = end;
+    if (kParams) {
+        ParamValueList& list = params.Replace(static_cast<int32_t>(id));
+        for (int k = 0; k < sp; ++k) list.Append(std::move(base[k]));
+        goto nextParam;
+    }
     if (!kTriggers) return true;
     if (sp == 0) return false;  // a trigger line must leave a value
     switch (NextTriggerStep<kLoaded>(code, cur, id, TriggerTruth(base[sp - 1]))) {
@@ -437,6 +456,14 @@ nextController: {
     goto firstBlock;
 }
 
+    // ---- kParams: the parameter lines up to the controller's 0xFFFF
+nextParam:
+    switch (PeekId<kLoaded>(code, cur)) {
+    case kBroken: return false;
+    case kNoBlock: ++cur; return true;
+    default: goto startBlock;
+    }
+
 fail:  // an opcode word without a table entry
     top = sp;
     cur = end;
@@ -444,7 +471,8 @@ fail:  // an opcode word without a table entry
 }
 
 template bool ScriptContext::Dispatch<ScriptContext::DispatchMode::kBlock, false>(bool&);
-template bool ScriptContext::Dispatch<ScriptContext::DispatchMode::kBlock, true>(bool&);
+template bool ScriptContext::Dispatch<ScriptContext::DispatchMode::kParams, false>(bool&);
+template bool ScriptContext::Dispatch<ScriptContext::DispatchMode::kParams, true>(bool&);
 template bool ScriptContext::Dispatch<ScriptContext::DispatchMode::kTriggers, false>(bool&);
 template bool ScriptContext::Dispatch<ScriptContext::DispatchMode::kList, true>(bool&);
 

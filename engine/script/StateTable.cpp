@@ -47,6 +47,12 @@ bool StateTable::Parse(const ScriptCode& code, uint32_t& pos) {
     statedefs.swap(defs);
     controllerLists.swap(lists);
     controllers.swap(spans);
+    for (const auto& [stateNo, start] : controllerLists) {
+        if (stateNo >= 0 || stateNo < -kSpecialLists) continue;
+        const ControllerSpan* first = ControllersFrom(start);
+        const size_t index = first ? static_cast<size_t>(first - controllers.data()) : controllers.size();
+        special_[-stateNo - 1] = {start + 1, static_cast<uint32_t>(index)};
+    }
     pos = cursor.pos;
     return true;
 }
@@ -55,6 +61,7 @@ void StateTable::Clear() {
     statedefs.clear();
     controllerLists.clear();
     controllers.clear();
+    for (SpecialList& list : special_) list = SpecialList();
 }
 
 int64_t StateTable::FindStatedef(int32_t stateNo) const {
@@ -71,4 +78,16 @@ const StateTable::ControllerSpan* StateTable::ControllersFrom(uint32_t pos) cons
     const auto it = std::lower_bound(controllers.begin(), controllers.end(), pos,
                                      [](const ControllerSpan& span, uint32_t at) { return span.start < at; });
     return it == controllers.end() ? nullptr : &*it;
+}
+
+StateTable::ListStart StateTable::FindList(int32_t stateNo) const {
+    if (stateNo < 0 && stateNo >= -kSpecialLists) {
+        const SpecialList& list = special_[-stateNo - 1];
+        if (list.startPlusOne == 0) return {};
+        const ControllerSpan* first = list.firstSpan < controllers.size() ? &controllers[list.firstSpan] : nullptr;
+        return {static_cast<int64_t>(list.startPlusOne) - 1, first};
+    }
+    const int64_t start = FindControllerList(stateNo);
+    if (start < 0) return {};
+    return {start, ControllersFrom(static_cast<uint32_t>(start))};
 }

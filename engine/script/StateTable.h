@@ -33,7 +33,26 @@ public:
     // one list follow each other in `controllers`.
     const ControllerSpan* ControllersFrom(uint32_t pos) const;
 
+    // The controller list of `stateNo`: FindControllerList's word, and the span of its
+    // first controller (ControllersFrom of that word). The special states below 0, which
+    // run every tick, are found without a search.
+    struct ListStart {
+        int64_t start = -1;  // -1: no such list
+        const ControllerSpan* first = nullptr;
+    };
+    ListStart FindList(int32_t stateNo) const;
+
     std::map<int32_t, uint32_t> statedefs;
     std::map<int32_t, uint32_t> controllerLists;
     std::vector<ControllerSpan> controllers;  // every controller, in image order
+
+private:
+    // The lists of the states -kSpecialLists to -1, by -stateNo - 1: start word + 1 (0
+    // for none) and the index of the first span.
+    static constexpr int kSpecialLists = 128;
+    struct SpecialList {
+        uint32_t startPlusOne = 0;
+        uint32_t firstSpan = 0;
+    };
+    SpecialList special_[kSpecialLists];
 };

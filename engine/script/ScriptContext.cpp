@@ -41,12 +41,9 @@ Character* ScriptContext::ResolveRedirectInScene() {
     redirectKind = 0;
     const FightSceneCore* scene = GetFightScene();
     if (kind == kRedirectSelf) {
-        Character* found = self && scene && scene->IsObjectAlive(*self) ? self : nullptr;
-        if (factsOpen_) {
-            liveSelf_ = found;
-            known_ |= kKnownSelf;
-        }
-        return found;
+        if (!factsOpen_) return self && scene && scene->IsObjectAlive(*self) ? self : nullptr;
+        LearnSelf();
+        return liveSelf_;
     }
     int32_t arg = 0;
     if (RedirectTakesArgument(kind)) {
@@ -61,12 +58,20 @@ Character* ScriptContext::ResolveRedirectInScene() {
 }
 
 Character* ScriptContext::FindRootOf(Character& subject) {
-    Character* root = subject.RootCharacter();
-    if (&subject == self && factsOpen_) {
-        selfRoot_ = root;
-        known_ |= kKnownRoot;
-    }
-    return root;
+    if (&subject != self || !factsOpen_) return subject.RootCharacter();
+    LearnRoot();
+    return selfRoot_;
+}
+
+void ScriptContext::LearnSelf() {
+    const FightSceneCore* scene = GetFightScene();
+    liveSelf_ = self && scene && scene->IsObjectAlive(*self) ? self : nullptr;
+    known_ |= kKnownSelf;
+}
+
+void ScriptContext::LearnRoot() {
+    selfRoot_ = self ? self->RootCharacter() : nullptr;
+    known_ |= kKnownRoot;
 }
 
 void ScriptContext::ResetRedirect() {

@@ -217,11 +217,24 @@ private:
     enum : uint8_t { kKnownSelf = 1, kKnownRoot = 2 };
     Character* ResolveRedirectInScene();
     Character* FindRootOf(Character& subject);
-    // The acting character when the next trigger reads it and the facts hold it alive;
-    // else null (the trigger's handler then decides).
-    const Character* KnownSelf() const {
-        return redirectKind == kRedirectSelf && (known_ & kKnownSelf) ? liveSelf_ : nullptr;
+    // The acting character when the next trigger reads it and it is alive in the match,
+    // from the facts (learnt here while a scope is open); null otherwise, the trigger's
+    // handler then deciding.
+    const Character* KnownSelf() {
+        if (redirectKind != kRedirectSelf) return nullptr;
+        if (!(known_ & kKnownSelf)) {
+            if (!factsOpen_) return nullptr;
+            LearnSelf();
+        }
+        return liveSelf_;
     }
+    // The root of the acting character that KnownSelf gave.
+    const Character* KnownRoot() {
+        if (!(known_ & kKnownRoot)) LearnRoot();
+        return selfRoot_;
+    }
+    void LearnSelf();
+    void LearnRoot();
 
     // What the dispatch loop runs from `cur`: the block there alone; a controller's
     // parameter lines into `params` up to its 0xFFFF (`cur` then past it); its trigger

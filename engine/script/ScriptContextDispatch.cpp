@@ -36,7 +36,8 @@ namespace {
 enum InlineOp : uint8_t {
     kViaTable, kPushInt16, kPushInt32, kPushFloat, kPushIntZero, kPushIntOne,
     kAdd, kSub, kMul, kEq, kNotEq, kLt, kGt, kLtEq, kGtEq, kLAnd, kLOr,
-    kIntField, kCtrl, kAlive, kLetter, kLetterNotEq, kVar, kCommand, kCommandNotEq, kPower,
+    kMod, kDiv, kInterval,
+    kIntField, kCtrl, kAlive, kLetter, kLetterNotEq, kVar, kCommand, kCommandNotEq, kPower, kVelX, kVelY, kPosY,
     kNoEntry, kInlineOpCount
 };
 
@@ -55,6 +56,10 @@ constexpr InlineRoute kInlineRoutes[] = {
     {scFUNC_ADD, kAdd}, {scFUNC_SUB, kSub}, {scFUNC_MUL, kMul},
     {scFUNC_EQ, kEq}, {scFUNC_NOTEQ, kNotEq}, {scFUNC_LT, kLt}, {scFUNC_GT, kGt},
     {scFUNC_LTEQ, kLtEq}, {scFUNC_GTEQ, kGtEq}, {scFUNC_LAND, kLAnd}, {scFUNC_LOR, kLOr},
+    {scFUNC_MOD, kMod}, {scFUNC_DIV, kDiv},
+    {scFUNC_EQ_OO, kInterval}, {scFUNC_EQ_OC, kInterval}, {scFUNC_EQ_CO, kInterval}, {scFUNC_EQ_CC, kInterval},
+    {scFUNC_NOTEQ_OO, kInterval}, {scFUNC_NOTEQ_OC, kInterval}, {scFUNC_NOTEQ_CO, kInterval},
+    {scFUNC_NOTEQ_CC, kInterval},
     // Triggers of the acting character (see the notes above Dispatch).
     {scFUNC_TIME, kIntField, &Character::stateTime},
     {scFUNC_STATENO, kIntField, &Character::stateNo},
@@ -74,6 +79,9 @@ constexpr InlineRoute kInlineRoutes[] = {
     {scFUNC_COMMAND, kCommand},
     {scFUNC_COMMAND_NOTEQ, kCommandNotEq},
     {scFUNC_POWER, kPower},
+    {scFUNC_VEL_X, kVelX},
+    {scFUNC_VEL_Y, kVelY},
+    {scFUNC_POS_Y, kPosY},
 };
 
 constexpr bool EveryInlineOpRouted() {
@@ -142,7 +150,14 @@ bool Logic(T x, T y) {
 
 template <uint8_t Op>
 void ApplyInts(Value& a, int32_t x, int32_t y) {
-    if (Op == kAdd) a.SetInt(WrapAdd(x, y));
+    // % and / by 0 give none; by -1 neither traps (INT_MIN / -1 wraps, % -1 is 0).
+    if (Op == kMod) {
+        if (y == 0) a.SetNone();
+        else a.SetInt(y == -1 ? 0 : x % y);
+    } else if (Op == kDiv) {
+        if (y == 0) a.SetNone();
+        else a.SetInt(y == -1 ? WrapNeg(x) : x / y);
+    } else if (Op == kAdd) a.SetInt(WrapAdd(x, y));
     else if (Op == kSub) a.SetInt(WrapSub(x, y));
     else if (Op == kMul) a.SetInt(WrapMul(x, y));
     else if (Op == kLAnd || Op == kLOr) a.SetInt(Logic<Op>(x, y) ? 1 : 0);
@@ -168,6 +183,7 @@ template <uint8_t Op>
         ApplyInts<Op>(a, a.IntPayload(), b.IntPayload());
         return true;
     }
+    if (Op == kMod || Op == kDiv) return false;  // ints only here
     if (pair != kFloatFloat && pair != kIntFloat && pair != kFloatInt) return false;
     ApplyFloats<Op>(a, NumberAsFloat(a), NumberAsFloat(b));
     return true;
@@ -177,7 +193,7 @@ template <uint8_t Op>
 template <uint8_t Op>
 [[gnu::always_inline]] inline bool ApplyLiteral(Value& a, int32_t literal) {
     if (a.IsInt()) ApplyInts<Op>(a, a.IntPayload(), literal);
-    else if (a.IsFloat()) ApplyFloats<Op>(a, a.FloatPayload(), static_cast<float>(literal));
+    else if (a.IsFloat() && Op != kMod && Op != kDiv) ApplyFloats<Op>(a, a.FloatPayload(), static_cast<float>(literal));
     else return false;
     return true;
 }
@@ -240,20 +256,26 @@ bool ScriptContext::Dispatch(bool& hold) {
     constexpr bool kTriggers = kMode == DispatchMode::kTriggers || kMode == DispatchMode::kList;
     constexpr bool kList = kMode == DispatchMode::kList;
     constexpr bool kParams = kMode == DispatchMode::kParams;
-    static const void* const kTargets[kInlineOpCount] = {
+    static const void* const kTargets[] = {
         &&viaTable, &&pushInt16, &&pushInt32, &&pushFloat, &&pushIntZero, &&pushIntOne,
         &&add, &&sub, &&mul, &&eq, &&notEq, &&lt, &&gt, &&ltEq, &&gtEq, &&lAnd, &&lOr,
+        &&mod, &&div, &&interval,
         &&intField, &&ctrl, &&alive, &&letter, &&letterNotEq, &&var, &&command, &&commandNotEq, &&power,
+        &&velX, &&velY, &&posY,
         &&fail,
     };
     // Where a 16-bit literal goes by the opcode after it.
-    static const void* const kAfterLiteral[kInlineOpCount] = {
+    static const void* const kAfterLiteral[] = {
         &&pushLiteral, &&pushLiteral, &&pushLiteral, &&pushLiteral, &&pushLiteral, &&pushLiteral,
         &&addLiteral, &&subLiteral, &&mulLiteral, &&eqLiteral, &&notEqLiteral, &&ltLiteral,
         &&gtLiteral, &&ltEqLiteral, &&gtEqLiteral, &&lAndLiteral, &&lOrLiteral,
+        &&modLiteral, &&divLiteral, &&pushLiteral,
         &&pushLiteral, &&pushLiteral, &&pushLiteral, &&pushLiteral, &&pushLiteral, &&pushLiteral,
-        &&pushLiteral, &&pushLiteral, &&pushLiteral, &&pushLiteral,
+        &&pushLiteral, &&pushLiteral, &&pushLiteral, &&pushLiteral, &&pushLiteral, &&pushLiteral,
+        &&pushLiteral,
     };
+    static_assert(sizeof kTargets / sizeof kTargets[0] == kInlineOpCount, "a target per inline op");
+    static_assert(sizeof kAfterLiteral / sizeof kAfterLiteral[0] == kInlineOpCount, "a target per inline op");
     // Locals, not members: the value writes below may alias any member.
     Value* const base = stack;
     const int capacity = stackCapacity;
@@ -327,6 +349,8 @@ pushIntOne:
     QM_OPERATOR(gtEq, kGtEq)
     QM_OPERATOR(lAnd, kLAnd)
     QM_OPERATOR(lOr, kLOr)
+    QM_OPERATOR(mod, kMod)
+    QM_OPERATOR(div, kDiv)
 
 intField: {
     const Character* const s = KnownSelf();
@@ -375,10 +399,9 @@ var: {
 }
 command:
 commandNotEq: {
-    const Character* const s = KnownSelf();
-    if (!s || !(known_ & kKnownRoot) || pc >= end || sp >= capacity) goto viaTable;
+    if (!KnownSelf() || pc >= end || sp >= capacity) goto viaTable;
     const uint16_t name = word(pc++);
-    const Character* const root = selfRoot_;
+    const Character* const root = KnownRoot();
     // On most ticks no command is active: the name is looked up only when one is.
     const bool active = root && root->commands && !root->commands->activeNames.empty() &&
                         root->IsCommandActive(GetString(name));
@@ -386,10 +409,37 @@ commandNotEq: {
     QM_NEXT;
 }
 power: {
-    const Character* const s = KnownSelf();
-    if (!s || !(known_ & kKnownRoot) || sp >= capacity) goto viaTable;
-    if (const Character* const root = selfRoot_) base[sp++].SetInt(root->power);
+    if (!KnownSelf() || sp >= capacity) goto viaTable;
+    if (const Character* const root = KnownRoot()) base[sp++].SetInt(root->power);
     else base[sp++].SetNone();
+    QM_NEXT;
+}
+velX: {
+    const Character* const s = KnownSelf();
+    if (!s || sp >= capacity) goto viaTable;
+    base[sp++].SetFloat(s->vel.x);
+    QM_NEXT;
+}
+velY: {
+    const Character* const s = KnownSelf();
+    if (!s || sp >= capacity) goto viaTable;
+    base[sp++].SetFloat(s->vel.y);
+    QM_NEXT;
+}
+posY: {
+    const Character* const s = KnownSelf();
+    if (!s || sp >= capacity) goto viaTable;
+    base[sp++].SetFloat(s->pos.y);
+    QM_NEXT;
+}
+interval: {
+    // x lo hi, all ints: whether x lies in the interval the opcode names.
+    if (sp < 3 || !base[sp - 3].IsInt() || !base[sp - 2].IsInt() || !base[sp - 1].IsInt()) goto viaTable;
+    const unsigned form = static_cast<unsigned>(op - scFUNC_EQ_OO);  // bit 2 negates, 1 closes low, 0 high
+    const int32_t x = base[sp - 3].IntPayload(), lo = base[sp - 2].IntPayload(), hi = base[sp - 1].IntPayload();
+    const bool inside = ((form & 2) ? lo <= x : lo < x) && ((form & 1) ? x <= hi : x < hi);
+    base[sp - 3].SetInt(inside != ((form & 4) != 0) ? 1 : 0);
+    sp -= 2;
     QM_NEXT;
 }
 

@@ -37,15 +37,18 @@ int RecordValue(ScriptContext& c) {
     return ::testing::AssertionSuccess();
 }
 
-// The value `code` gives as the VALUE of a controller in state -1, whose first trigger
-// line (POWER, through its handler) made the facts know the acting character and its
-// root; a second line holds when the first does not. False when the state failed.
-bool ValueInAList(const CompiledTrigger& trigger, Character& self, Value& out) {
+// The value `code` gives as the VALUE of a controller in state -1. With `learnt`, its
+// first trigger line (POWER, through its handler) made the facts know the acting
+// character and its root, a second line holding when the first does not; without, the
+// loop learns them itself. False when the state failed.
+bool ValueInAList(const CompiledTrigger& trigger, Character& self, bool learnt, Value& out) {
     DecodedScript decoded;
     decoded.strings = trigger.strings;
-    decoded.records.push_back(StateRecord(
-        -1, {{512, {Block(TriggerLineType(1), {scFUNC_POWER}), Block(TriggerLineType(2), {scFUNC_PUSH_INT_ONE}),
-                    Block(scPARAM_VALUE, *trigger.code)}}}));
+    std::vector<DecodedBlock> blocks;
+    if (learnt) blocks.push_back(Block(TriggerLineType(1), {scFUNC_POWER}));
+    blocks.push_back(Block(TriggerLineType(2), {scFUNC_PUSH_INT_ONE}));
+    blocks.push_back(Block(scPARAM_VALUE, *trigger.code));
+    decoded.records.push_back(StateRecord(-1, {{512, blocks}}));
     LoadedScript loaded;
     EXPECT_TRUE(loaded.Load(decoded));
     StateControllerTable table;
@@ -91,12 +94,14 @@ void CheckRows(const std::vector<Row>& rows) {
         if (row.setup) row.setup(m);
         Character* self = ActingOf(m, row.who);
         const BlockRun alone = m.Run(trigger, self);
-        Value inList;
-        const bool listOk = ValueInAList(trigger, *self, inList);
-        ASSERT_EQ(listOk, alone.ok) << "the code fails in one run only";
-        if (!alone.ok) continue;
-        ASSERT_EQ(alone.stack.size(), 1u);
-        EXPECT_TRUE(SameValue(inList, alone.stack[0]));
+        for (const bool learnt : {true, false}) {
+            Value inList;
+            const bool listOk = ValueInAList(trigger, *self, learnt, inList);
+            ASSERT_EQ(listOk, alone.ok) << "the code fails in one run only";
+            if (!alone.ok) continue;
+            ASSERT_EQ(alone.stack.size(), 1u);
+            EXPECT_TRUE(SameValue(inList, alone.stack[0])) << (learnt ? "facts learnt first" : "facts learnt in the loop");
+        }
     }
 }
 
@@ -116,6 +121,9 @@ TEST(InlineTriggers, FieldsOfTheActingCharacter) {
         {"ctrl", [](M& m) { m.p1->ctrl = 0; }},
         {"alive"},
         {"alive", [](M& m) { m.p1->life = 0; }},
+        {"vel x", [](M& m) { m.p1->vel.x = -2.5f; }},
+        {"vel y", [](M& m) { m.p1->vel.y = std::nanf(""); }},
+        {"pos y", [](M& m) { m.p1->pos.y = -40.25f; }},
         // A character that is dead (still held) or not in the match reads as nobody.
         {"time", [](M& m) { m.p1->Kill(); }},
         {"stateno", [](M& m) { m.scene.StopBeingCurrent(); }},

@@ -47,30 +47,18 @@ ParamMap::Node ParamMap::NodeValue(const Iterator& it) const {
     return Node{entry.id, entry.list};
 }
 
-ParamValueList& ParamMap::Replace(int32_t id) {
-    Entry* found = const_cast<Entry*>(FindEntry(id));
-    if (!found) {
-        const size_t i = LowerBound(id);
-        entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(i), Entry{id, false, {}});
-        IndexFrom(i);
-        found = &entries_[i];
-    }
-    Entry& entry = *found;
-    entry.present = true;
-    entry.list.Clear();
-    return entry.list;
+ParamMap::Entry& ParamMap::Insert(int32_t id) {
+    const size_t i = LowerBound(id);
+    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(i), Entry{id, false, {}});
+    IndexFrom(i);
+    return entries_[i];
 }
 
-void ParamMap::Clear() {
+void ParamMap::ClearPresent() {
     for (Entry& entry : entries_) {
         if (!entry.present) continue;
         entry.present = false;
         entry.list.Clear();
+        if (--present_ == 0) return;
     }
-}
-
-size_t ParamMap::Count() const {
-    size_t n = 0;
-    for (const Entry& entry : entries_) n += entry.present ? 1 : 0;
-    return n;
 }

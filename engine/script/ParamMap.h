@@ -23,7 +23,7 @@ public:
     // Element k; the caller checks Size() first.
     const Value& At(size_t k) const { assert(k < values_.size()); return values_[k]; }
     Value& At(size_t k) { assert(k < values_.size()); return values_[k]; }
-    void Append(Value&& value) { values_.push_back(std::move(value)); }
+    void Append(Value&& value) { values_.emplace_back(std::move(value)); }
     void Clear() { values_.clear(); }
 
 private:
@@ -72,10 +72,21 @@ public:
 
     // Makes `id` present with an empty list (dropping an earlier line's values) and
     // returns the list to fill.
-    ParamValueList& Replace(int32_t id);
+    ParamValueList& Replace(int32_t id) {
+        Entry* entry = const_cast<Entry*>(FindEntry(id));
+        if (!entry) entry = &Insert(id);
+        if (!entry->present) {
+            entry->present = true;
+            ++present_;
+        }
+        entry->list.Clear();
+        return entry->list;
+    }
     // Removes every entry, keeping their storage for the next run.
-    void Clear();
-    size_t Count() const;
+    void Clear() {
+        if (present_ != 0) ClearPresent();
+    }
+    size_t Count() const { return present_; }
 
 private:
     // Ids kIndexedFirst and the kIndexedCount after it: the statedef and controller ones.
@@ -91,9 +102,13 @@ private:
     }
     const Entry* FindUnindexed(int32_t id) const;
     size_t LowerBound(int32_t id) const;
+    // A new absent entry for `id`, in its place by id.
+    Entry& Insert(int32_t id);
+    void ClearPresent();
     // Writes slotOf_ for the entries from `first` on (their positions moved).
     void IndexFrom(size_t first);
 
     std::vector<Entry> entries_;  // sorted by id; absent entries keep their storage
+    size_t present_ = 0;          // entries present
     uint32_t slotOf_[kIndexedCount] = {};  // position + 1 in entries_ of each indexed id; 0 none
 };

@@ -389,12 +389,7 @@ var: {
     if (!s || sp < 1 || !base[sp - 1].IsInt()) goto viaTable;
     Value& index = base[sp - 1];
     const int32_t i = index.IntPayload();
-    if (i < 0 || i >= kCharacterVarCount) {
-        index.SetInt(0);
-    } else {
-        if (!s->vars[i].IsInt()) goto viaTable;
-        index.SetInt(s->vars[i].IntPayload());
-    }
+    index.SetInt(i < 0 || i >= kCharacterVarCount ? 0 : s->vars[i].ToInt());
     QM_NEXT;
 }
 command:

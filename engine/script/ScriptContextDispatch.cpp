@@ -1,14 +1,14 @@
 // ScriptContextDispatch.cpp -- running code blocks: the dispatch loop.
 //
 // The loop keeps the instruction position and the stack height in registers. The
-// commonest opcodes on int and float operands (literal pushes, + - *, the six
-// comparisons, && and ||) are done in the loop itself with exactly their handlers'
-// results; so are the commonest triggers of the acting character once the run's facts
-// hold it (see the notes above Dispatch). Every other case, including each of those
-// opcodes on other operand types, a full stack or a missing operand word, goes to the
-// opcode's handler in the table. A 16-bit literal directly followed by one of those
-// operators is applied to the value on top without being pushed (Lua's constant-operand
-// instructions do the same).
+// commonest opcodes on int and float operands (literal pushes, + - *, % and / on ints, the six
+// comparisons and the interval tests, && and ||) are done in the loop itself with
+// exactly their handlers' results; so are the commonest triggers of the acting character
+// while a run of the states keeps its facts (see the notes above Dispatch). Every other
+// case, including each of those opcodes on other operand types, a full stack or a
+// missing operand word, goes to the opcode's handler in the table. A 16-bit literal
+// directly followed by one of the binary operators is applied to the value on top
+// without being pushed (Lua's constant-operand instructions do the same).
 //
 // Dispatch is threaded through label addresses (GCC and Clang): each inline opcode
 // ends with its own indirect jump, which predicts far better than one shared jump. The
@@ -245,11 +245,11 @@ bool ScriptContext::RunBlock() {
 // whose triggers held (its parameters and handler are the caller's), at the end of the
 // list, or on a failure. kLoaded walks blocks the loader checked (ScriptWalk_local.h).
 //
-// The triggers routed to the loop itself read the acting character, and only once the
-// list's facts hold it (KnownSelf: no redirection pending, the character alive in the
-// match); COMMAND and POWER also need the root among the facts. Every other case, and
-// any operand that is not an int, goes to the handler, so each gives exactly what its
-// handler gives.
+// The triggers routed to the loop itself read the acting character, and only while a
+// run's facts scope is open (KnownSelf: no redirection pending, the character alive in
+// the match, learnt once and kept until a handler runs); COMMAND and POWER read its root
+// the same way. Every other case, and any operand of another type than the fast path
+// takes, goes to the handler, so each gives exactly what its handler gives.
 template <ScriptContext::DispatchMode kMode, bool kLoaded>
 bool ScriptContext::Dispatch(bool& hold) {
     static_assert(kMode != DispatchMode::kList || kLoaded, "only loaded lists run in one call");

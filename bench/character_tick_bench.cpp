@@ -10,13 +10,16 @@
 // - arithmetic: the same controllers with those reads replaced by literal arithmetic of
 //   about the same length, so the machine's own cost shows while character triggers
 //   are missing (a style whose states do not run to their end is skipped with a note).
-// Every heap allocation is counted; allocs_per_tick must stay 0 once the first ticks
-// have sized the parameter lists. BM_StateLoopBound is the worst single tick: a state
-// loop stopped by the pass bound.
+// The players read a command file of ten commands (none active: nobody presses keys),
+// whose names are longer than a short string holds, as many characters' are; helpers
+// read their player's. Every heap allocation is counted; allocs_per_tick must stay 0
+// once the first ticks have sized the parameter lists. BM_StateLoopBound is the worst
+// single tick: a state loop stopped by the pass bound.
 #include "converter/ConverterMain.h"
 #include "converter/ScriptControllers.h"
 #include "converter/ScriptParams.h"
 #include "engine/actors/characters/Character.h"
+#include "engine/actors/commands/CommandFile.h"
 #include "engine/actors/controllers/StateControllers.h"
 #include "engine/match/fight/FightScene.h"
 #include "engine/script/CompiledScript.h"
@@ -72,10 +75,10 @@ const Templates kCharacterStyle = {
         "[State %S, %N]\ntype = SprPriority\ntrigger1 = movetype = A\nvalue = 2\n",
     },
     {
-        "[State %S, %N]\ntype = ChangeState\nvalue = 2%K0\ntriggerall = command = \"c%K\"\n"
+        "[State %S, %N]\ntype = ChangeState\nvalue = 2%K0\ntriggerall = command = \"charge_back_forward_%K\"\n"
         "trigger1 = statetype != A && ctrl\ntrigger2 = stateno = 100 && time > 2\n",
-        "[State %S, %N]\ntype = ChangeState\nvalue = 3%K0\ntriggerall = command = \"c%K\" && power >= 1000\n"
-        "trigger1 = statetype = S && ctrl\n",
+        "[State %S, %N]\ntype = ChangeState\nvalue = 3%K0\n"
+        "triggerall = command = \"charge_back_forward_%K\" && power >= 1000\ntrigger1 = statetype = S && ctrl\n",
     },
 };
 
@@ -138,19 +141,26 @@ bool WriteText(const std::string& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
-std::string CommandFile() {
+std::string CommandFileText() {
     std::string text;
-    for (int k = 0; k < 10; ++k) text += "[Command]\nname = \"c" + std::to_string(k) + "\"\ncommand = x\n\n";
+    for (int k = 0; k < 10; ++k)
+        text += "[Command]\nname = \"charge_back_forward_" + std::to_string(k) + "\"\ncommand = ~30$B, F, x\n\n";
     return text;
 }
 
-// Writes the character into a scratch folder, converts it there and returns the image;
-// empty when anything fails.
-std::string ConvertCharacter(const std::string& states) {
+// A converted character: the script image and the command file.
+struct Converted {
+    std::string image;  // empty when anything failed
+    std::unique_ptr<CommandFile> commands;
+};
+
+// Writes the character into a scratch folder, converts it there and reads it back.
+Converted ConvertCharacter(const std::string& states) {
     struct stat info {};
     const std::string root = stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) ? "/dev/shm" : "/tmp";
     std::string folder = root + "/qm_tick_bench_XXXXXX";
-    if (!mkdtemp(&folder[0])) return {};
+    Converted out;
+    if (!mkdtemp(&folder[0])) return out;
     mkdir((folder + "/chars").c_str(), 0755);
     mkdir((folder + "/chars/t").c_str(), 0755);
     mkdir((folder + "/data").c_str(), 0755);
@@ -159,8 +169,8 @@ std::string ConvertCharacter(const std::string& states) {
     bool ok = WriteText(folder + files[0], "[Files]\ncns = t.cns\nstcommon = c.cns\nst = t.st\ncmd = t.cmd\n") &&
               WriteText(folder + files[1], "[Data]\nlife = 1000\n[Size]\nxscale = 1\n") &&
               WriteText(folder + files[2], states) && WriteText(folder + files[3], "; none\n") &&
-              WriteText(folder + files[4], CommandFile()) && WriteText(folder + files[5], "; none\n");
-    std::string image;
+              WriteText(folder + files[4], CommandFileText()) && WriteText(folder + files[5], "; none\n");
+    std::string& image = out.image;
     char cwd[4096];
     if (ok && getcwd(cwd, sizeof cwd) && chdir(folder.c_str()) == 0) {
         std::fflush(stdout);
@@ -178,22 +188,24 @@ std::string ConvertCharacter(const std::string& states) {
         if (ok) image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (chdir(cwd) != 0) image.clear();
     }
+    if (!image.empty()) out.commands = LoadCommandFile(folder + files[4]);
     for (const char* file : files) std::remove((folder + file).c_str());
     for (const char* dir : {"/chars/t", "/chars", "/data", ""}) rmdir((folder + dir).c_str());
-    return image;
+    return out;
 }
 
-// The match: two players sharing the script, each with 15 player-type helpers that
-// run -3, -2 and -1 as the players do.
+// The match: two players sharing the script and the commands, each with 15 player-type
+// helpers that run -3, -2, -1 and state 0 as the players do.
 struct Match {
     FightScene scene;
     std::vector<Character*> characters;
 
-    explicit Match(CompiledScript& script) {
+    Match(CompiledScript& script, CommandFile* commands) {
         scene.MakeCurrent();
         for (int side = 0; side < 2; ++side) {
             auto player = std::make_unique<Character>();
             player->script = &script;
+            player->commands = commands;
             player->side = player->inputIndex = side;
             player->teamSide = side + 1;
             player->pos.x = side == 0 ? -70.0f : 70.0f;
@@ -206,6 +218,7 @@ struct Match {
             std::unique_ptr<Character> helper = characters[h % 2]->MakeHelper();
             helper->playerType = kPlayerTypeHelper;
             helper->keyControl = 1;
+            helper->stateNo = helper->nextStateNo = 0;
             characters.push_back(helper.get());
             scene.AddObject(std::move(helper));
         }
@@ -232,13 +245,14 @@ bool StatesRunWhole(CompiledScript& script, Character& c) {
 void RunTicks(benchmark::State& state, const Templates& style) {
     RegisterStateControllers();
     const int perCharacter = static_cast<int>(state.range(0));
-    const std::string image = ConvertCharacter(StateFile(style, perCharacter));
+    const Converted converted = ConvertCharacter(StateFile(style, perCharacter));
+    const std::string& image = converted.image;
     CompiledScript script;
     if (image.empty() || !script.Load(reinterpret_cast<const uint8_t*>(image.data()), image.size())) {
         state.SkipWithError("the generated character did not convert or load");
         return;
     }
-    Match match(script);
+    Match match(script, converted.commands.get());
     if (!StatesRunWhole(script, *match.characters[0])) {
         state.SkipWithError("the states stop at a trigger the machine cannot run yet");
         return;
@@ -263,9 +277,10 @@ int ChangeStateStandIn(ScriptContext& c) {
 // The worst tick: two states that change into each other until the pass bound stops
 // them (the loop message goes to /dev/null).
 void BM_StateLoopBound(benchmark::State& state) {
-    const std::string image = ConvertCharacter(
+    const Converted converted = ConvertCharacter(
         "[Statedef 200]\n[State 200, go]\ntype = ChangeState\ntrigger1 = 1\nvalue = 201\n\n"
         "[Statedef 201]\n[State 201, go]\ntype = ChangeState\ntrigger1 = 1\nvalue = 200\n");
+    const std::string& image = converted.image;
     CompiledScript script;
     if (image.empty() || !script.Load(reinterpret_cast<const uint8_t*>(image.data()), image.size())) {
         state.SkipWithError("the looping character did not convert or load");

@@ -1,5 +1,6 @@
 // Fuzz target: loading arbitrary bytes as a compiled script, then running every
-// statedef and every controller of a loaded image on a context with no match.
+// statedef and every controller of a loaded image on a context with no match, each
+// controller on its own and the lists as states run them.
 #include "converter/ScriptFormat.h"
 #include "engine/actors/characters/Character.h"
 #include "engine/script/CompiledScript.h"
@@ -46,6 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& entry : script.states.controllerLists) {
         context.inHitPause = static_cast<uint8_t>(entry.first & 1);
         RunControllerList(context, entry.second);
+    }
+    // The same lists as a state runs them, walked as the loader checked them (the states
+    // below 0 only: 0 and above end the process past 512 controllers).
+    for (const auto& entry : script.states.controllerLists) {
+        context.inHitPause = static_cast<uint8_t>(entry.first & 1);
+        if (entry.first < 0) script.RunStateControllers(context, entry.first);
     }
     return 0;
 }

@@ -87,10 +87,10 @@ int CommandTrigger(ScriptContext& c, bool negate) {
     Character* s = c.ResolveRedirect();
     uint16_t index = 0;
     if (!c.ReadOperand(index)) return 0;
-    if (!s) return PushResult(c, Value());
-    const Character* root = s->RootCharacter();
-    const bool active = root && root->IsCommandActive(std::string(c.GetString(index)));
-    return PushResult(c, IntTruth(active != negate));
+    if (!s) return c.PushNone() ? 1 : 0;
+    const Character* root = c.RootOf(*s);
+    const bool active = root && root->IsCommandActive(c.GetString(index));
+    return c.PushInt(active != negate ? 1 : 0) ? 1 : 0;
 }
 
 // A count of the running match's objects for the subject; 0 outside a match.
@@ -184,15 +184,15 @@ int OpPalNo(ScriptContext& c) {
 
 // Power belongs to the player: helpers read their root's; none once the root is gone.
 int OpPower(ScriptContext& c) {
-    return SubjectTrigger(c, [](Character& s) {
-        const Character* root = s.RootCharacter();
+    return SubjectTrigger(c, [&c](Character& s) {
+        const Character* root = c.RootOf(s);
         return root ? Value::MakeInt(root->power) : Value();
     });
 }
 
 int OpPowerMax(ScriptContext& c) {
-    return SubjectTrigger(c, [](Character& s) {
-        const Character* root = s.RootCharacter();
+    return SubjectTrigger(c, [&c](Character& s) {
+        const Character* root = c.RootOf(s);
         return root ? Value::MakeInt(root->powerMax) : Value();
     });
 }

@@ -153,24 +153,12 @@ bool CompiledScript::RunStatedef(ScriptContext& context, int32_t stateNo, bool a
 
 bool CompiledScript::RunStateControllers(ScriptContext& context, int32_t stateNo) {
     CompiledScript& script = ScriptFor(context, stateNo);
-    const int64_t at = script.states.FindControllerList(stateNo);
-    if (at < 0) return false;
+    const StateTable::ListStart list = script.states.FindList(stateNo);
+    if (list.start < 0) return false;
     context.code = script.code;
     context.strings = &script.stringPool;
-    context.cur = static_cast<uint32_t>(at);
-    context.ctrlIndex = 0;
+    context.cur = static_cast<uint32_t>(list.start);
+    const ScriptContext::FactsScope facts(context);
     context.stateNo = stateNo;
-    context.stateChanged = 0;
-    for (;;) {
-        if (context.cur >= context.code.words) return false;
-        const uint16_t number = context.code.Word(context.cur++);
-        if (number == kEndWord) return true;
-        context.ctrlNumber = number;
-        context.ResetRedirect();
-        context.top = 0;
-        context.redirectKind = 0;
-        if (!context.RunController()) return false;
-        ++context.ctrlIndex;
-        if (context.stateChanged && stateNo >= -3) return true;
-    }
+    return context.RunLoadedList(list.first);
 }

@@ -17,9 +17,21 @@ size_t ParamMap::LowerBound(int32_t id) const {
     return lo;
 }
 
-ParamMap::Iterator ParamMap::Find(int32_t id) const {
+const ParamMap::Entry* ParamMap::FindUnindexed(int32_t id) const {
     const size_t i = LowerBound(id);
-    if (i < entries_.size() && entries_[i].id == id && entries_[i].present) return Iterator(this, i);
+    return i < entries_.size() && entries_[i].id == id ? &entries_[i] : nullptr;
+}
+
+void ParamMap::IndexFrom(size_t first) {
+    for (size_t i = first; i < entries_.size(); ++i) {
+        const uint32_t k = static_cast<uint32_t>(entries_[i].id) - static_cast<uint32_t>(kIndexedFirst);
+        if (k < kIndexedCount) slotOf_[k] = static_cast<uint32_t>(i + 1);
+    }
+}
+
+ParamMap::Iterator ParamMap::Find(int32_t id) const {
+    const Entry* entry = FindEntry(id);
+    if (entry && entry->present) return Iterator(this, static_cast<size_t>(entry - entries_.data()));
     return End();
 }
 
@@ -35,30 +47,18 @@ ParamMap::Node ParamMap::NodeValue(const Iterator& it) const {
     return Node{entry.id, entry.list};
 }
 
-const ParamValueList* ParamMap::FindList(int32_t id) const {
-    const Iterator it = Find(id);
-    return it == End() ? nullptr : &entries_[it.index_].list;
+ParamMap::Entry& ParamMap::Insert(int32_t id) {
+    const size_t i = LowerBound(id);
+    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(i), Entry{id, false, {}});
+    IndexFrom(i);
+    return entries_[i];
 }
 
-ParamValueList& ParamMap::Replace(int32_t id) {
-    size_t i = LowerBound(id);
-    if (i == entries_.size() || entries_[i].id != id) entries_.insert(entries_.begin() + i, Entry{id, false, {}});
-    Entry& entry = entries_[i];
-    entry.present = true;
-    entry.list.Clear();
-    return entry.list;
-}
-
-void ParamMap::Clear() {
+void ParamMap::ClearPresent() {
     for (Entry& entry : entries_) {
         if (!entry.present) continue;
         entry.present = false;
         entry.list.Clear();
+        if (--present_ == 0) return;
     }
-}
-
-size_t ParamMap::Count() const {
-    size_t n = 0;
-    for (const Entry& entry : entries_) n += entry.present ? 1 : 0;
-    return n;
 }

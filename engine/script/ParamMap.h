@@ -2,7 +2,9 @@
 //
 // Parameter id (768.. statedef, 1024.. controller) to the values its line left, in
 // ascending id order. The map is reused: emptying it keeps every list's storage, so a
-// controller run allocates nothing once the ids it uses have been seen.
+// controller run allocates nothing once the ids it uses have been seen. The ids of the
+// statedef and controller parameters are found through a table indexed by id; any
+// other id (only a broken image has one) by a search.
 #pragma once
 
 #include "engine/script/Value.h"
@@ -21,7 +23,7 @@ public:
     // Element k; the caller checks Size() first.
     const Value& At(size_t k) const { assert(k < values_.size()); return values_[k]; }
     Value& At(size_t k) { assert(k < values_.size()); return values_[k]; }
-    void Append(Value&& value) { values_.push_back(std::move(value)); }
+    void Append(Value&& value) { values_.emplace_back(std::move(value)); }
     void Clear() { values_.clear(); }
 
 private:
@@ -63,16 +65,50 @@ public:
     // The id and list of an entry other than End().
     Node NodeValue(const Iterator& it) const;
     // The list of `id` if present, else null.
-    const ParamValueList* FindList(int32_t id) const;
+    const ParamValueList* FindList(int32_t id) const {
+        const Entry* entry = FindEntry(id);
+        return entry && entry->present ? &entry->list : nullptr;
+    }
 
     // Makes `id` present with an empty list (dropping an earlier line's values) and
     // returns the list to fill.
-    ParamValueList& Replace(int32_t id);
+    ParamValueList& Replace(int32_t id) {
+        Entry* entry = const_cast<Entry*>(FindEntry(id));
+        if (!entry) entry = &Insert(id);
+        if (!entry->present) {
+            entry->present = true;
+            ++present_;
+        }
+        entry->list.Clear();
+        return entry->list;
+    }
     // Removes every entry, keeping their storage for the next run.
-    void Clear();
-    size_t Count() const;
+    void Clear() {
+        if (present_ != 0) ClearPresent();
+    }
+    size_t Count() const { return present_; }
 
 private:
+    // Ids kIndexedFirst and the kIndexedCount after it: the statedef and controller ones.
+    static constexpr int32_t kIndexedFirst = 768;
+    static constexpr uint32_t kIndexedCount = 512;
+
+    // The entry of `id`, present or not; null when it has none.
+    const Entry* FindEntry(int32_t id) const {
+        const uint32_t k = static_cast<uint32_t>(id) - static_cast<uint32_t>(kIndexedFirst);
+        if (k >= kIndexedCount) return FindUnindexed(id);
+        const uint32_t slot = slotOf_[k];
+        return slot ? &entries_[slot - 1] : nullptr;
+    }
+    const Entry* FindUnindexed(int32_t id) const;
     size_t LowerBound(int32_t id) const;
+    // A new absent entry for `id`, in its place by id.
+    Entry& Insert(int32_t id);
+    void ClearPresent();
+    // Writes slotOf_ for the entries from `first` on (their positions moved).
+    void IndexFrom(size_t first);
+
     std::vector<Entry> entries_;  // sorted by id; absent entries keep their storage
+    size_t present_ = 0;          // entries present
+    uint32_t slotOf_[kIndexedCount] = {};  // position + 1 in entries_ of each indexed id; 0 none
 };

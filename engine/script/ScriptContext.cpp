@@ -13,33 +13,10 @@ bool RedirectTakesArgument(uint32_t kind) {
            kind == kRedirectEnemyNearIndex || kind == kRedirectPlayerId || kind == kRedirectPlayerIndex;
 }
 
-bool ScriptContext::Push(const Value& value) {
-    if (top >= stackCapacity) return false;
-    stack[top++] = value;
-    return true;
-}
-
-bool ScriptContext::Push(Value&& value) {
-    if (top >= stackCapacity) return false;
-    stack[top++] = std::move(value);
-    return true;
-}
-
-bool ScriptContext::Pop(Value& out) {
-    if (top <= 0) return false;
-    out = std::move(stack[--top]);
-    return true;
-}
-
-std::string_view ScriptContext::GetString(uint32_t index) const {
-    return strings ? strings->GetString(index) : std::string_view();
-}
-
 namespace {
 
 Character* FindRedirectTarget(const FightSceneCore& scene, Character& self, uint32_t kind, int32_t arg) {
     switch (kind) {
-    case kRedirectSelf: return &self;
     case kRedirectParent: return scene.ResolveCharacter(self.parent);
     case kRedirectRoot: return scene.ResolveCharacter(self.root);
     case kRedirectHelper: return scene.FindHelper(self, 0);
@@ -59,21 +36,42 @@ Character* FindRedirectTarget(const FightSceneCore& scene, Character& self, uint
 
 }  // namespace
 
-Character* ScriptContext::ResolveRedirect() {
+Character* ScriptContext::ResolveRedirectInScene() {
     const uint32_t kind = redirectKind;
     redirectKind = 0;
+    const FightSceneCore* scene = GetFightScene();
+    if (kind == kRedirectSelf) {
+        if (!factsOpen_) return self && scene && scene->IsObjectAlive(*self) ? self : nullptr;
+        LearnSelf();
+        return liveSelf_;
+    }
     int32_t arg = 0;
     if (RedirectTakesArgument(kind)) {
         Value argument;
         if (!Pop(argument) || argument.IsNone()) return nullptr;
         arg = argument.ToInt();
     }
-    const FightSceneCore* scene = GetFightScene();
     if (!self || !scene) return nullptr;
-    // Every target is a character the scene holds this tick (self included): only a
-    // live one is read.
+    // Every target is a character the scene holds this tick: only a live one is read.
     Character* found = FindRedirectTarget(*scene, *self, kind, arg);
-    return found && scene->IsObjectAlive(ObjectHandle(found)) ? found : nullptr;
+    return found && scene->IsObjectAlive(*found) ? found : nullptr;
+}
+
+Character* ScriptContext::FindRootOf(Character& subject) {
+    if (&subject != self || !factsOpen_) return subject.RootCharacter();
+    LearnRoot();
+    return selfRoot_;
+}
+
+void ScriptContext::LearnSelf() {
+    const FightSceneCore* scene = GetFightScene();
+    liveSelf_ = self && scene && scene->IsObjectAlive(*self) ? self : nullptr;
+    known_ |= kKnownSelf;
+}
+
+void ScriptContext::LearnRoot() {
+    selfRoot_ = self ? self->RootCharacter() : nullptr;
+    known_ |= kKnownRoot;
 }
 
 void ScriptContext::ResetRedirect() {

@@ -1,104 +1,29 @@
-// ScriptContextController.cpp -- deciding and running one state controller.
+// ScriptContextController.cpp -- deciding and running state controllers: one on its own,
+// and the lists of a loaded script.
 #include "converter/ScriptFormat.h"
 #include "converter/ScriptParams.h"
 #include "engine/script/ScriptContext.h"
+#include "engine/script/ScriptWalk_local.h"
 
+#include <cassert>
 #include <cstdlib>
-
-namespace {
-
-// The machine takes TRIGGERALL and TRIGGER1 to TRIGGER31 as trigger lines.
-constexpr int kLastMachineTrigger = TriggerLineType(31);
-constexpr bool IsMachineTrigger(uint32_t id) {
-    return id >= static_cast<uint32_t>(kLineTypeTriggerAll) && id <= static_cast<uint32_t>(kLastMachineTrigger);
-}
-
-// Trigger truth: none is false, numbers when non-zero, omitted values and strings true.
-bool TriggerTruth(const Value& v) {
-    switch (v.Type()) {
-    case ValueType::None: return false;
-    case ValueType::Int: return v.IntPayload() != 0;
-    case ValueType::Float: return v.FloatPayload() != 0.0f;
-    default: return true;
-    }
-}
-
-constexpr uint32_t kNoBlock = 0xFFFFFFFF;  // PeekId: the end word comes next
-constexpr uint32_t kBroken = 0xFFFFFFFE;   // PeekId: the list runs out of the code
-
-// The id of the block at `pos`, kNoBlock at the list's 0xFFFF, kBroken when the block
-// cannot be read.
-uint32_t PeekId(const ScriptCode& code, uint32_t pos) {
-    if (pos >= code.words) return kBroken;
-    const uint16_t len = code.Word(pos);
-    if (len == kEndWord) return kNoBlock;
-    if (len == 0 || pos + 1 >= code.words) return kBroken;
-    return code.Word(pos + 1);
-}
-
-// Moves `pos` past the block there; false when it passes the end of the code.
-bool SkipBlock(const ScriptCode& code, uint32_t& pos) {
-    const uint32_t len = code.Word(pos);
-    if (len > code.words - pos - 1) return false;
-    pos += len + 1;
-    return true;
-}
-
-}  // namespace
 
 bool ScriptContext::SkipControllerBlocks() {
     for (;;) {
-        const uint32_t id = PeekId(code, cur);
+        const uint32_t id = PeekId<false>(code, cur);
         if (id == kBroken) return false;
         if (id == kNoBlock) {
             ++cur;
             return true;
         }
-        if (!SkipBlock(code, cur)) return false;
+        if (!SkipBlock<false>(code, cur)) return false;
     }
 }
 
-// Runs the trigger groups from `cur`. On true, `hold` says whether the triggers held;
-// when they held `cur` is at the first block that is no trigger (or the end word).
-bool ScriptContext::EvaluateTriggers(bool& hold) {
-    hold = false;
-    for (;;) {
-        const uint32_t id = PeekId(code, cur);
-        if (id == kBroken || !RunBlock() || top == 0) return false;
-        const bool truth = TriggerTruth(stack[top - 1]);
-        uint32_t next = PeekId(code, cur);
-        if (next == kBroken) return false;
-        if (truth) {
-            if (next == kNoBlock || !IsMachineTrigger(next)) return hold = true, true;
-            if (next == id || id == static_cast<uint32_t>(kLineTypeTriggerAll)) continue;
-            while (IsMachineTrigger(next)) {  // a numbered group held: skip the rest
-                if (!SkipBlock(code, cur)) return false;
-                if ((next = PeekId(code, cur)) == kBroken) return false;
-            }
-            return hold = true, true;
-        }
-        if (id == static_cast<uint32_t>(kLineTypeTriggerAll)) return true;
-        while (next == id) {  // skip the rest of this group
-            if (!SkipBlock(code, cur)) return false;
-            if ((next = PeekId(code, cur)) == kBroken) return false;
-        }
-        if (next == kNoBlock || !IsMachineTrigger(next)) return true;
-    }
-}
-
+template <bool kLoaded>
 bool ScriptContext::EvaluateParams() {
-    params.Clear();
-    for (;;) {
-        const uint32_t id = PeekId(code, cur);
-        if (id == kBroken) return false;
-        if (id == kNoBlock) {
-            ++cur;
-            return true;
-        }
-        if (!RunBlock()) return false;
-        ParamValueList& list = params.Replace(static_cast<int32_t>(id));
-        for (int k = 0; k < top; ++k) list.Append(std::move(stack[k]));
-    }
+    bool unused = false;
+    return Dispatch<DispatchMode::kParams, kLoaded>(unused);
 }
 
 bool ScriptContext::PassesHitPause() {
@@ -117,21 +42,11 @@ bool ScriptContext::PassesPersistent() {
     return count % static_cast<uint32_t>(n) == 1;
 }
 
-bool ScriptContext::RunController() {
-    const uint32_t first = PeekId(code, cur);
-    if (first == kBroken) return false;
-    if (first == kNoBlock) {
-        ++cur;
-        return true;
-    }
-    if (!IsMachineTrigger(first)) return SkipControllerBlocks();
-
-    ClearUndoLog();
-    bool hold = false;
-    if (!EvaluateTriggers(hold)) return false;
-    if (!hold) return SkipControllerBlocks();
-    if (!EvaluateParams()) return false;
-
+// The part of a controller run after its triggers held: its parameters, the hit-pause
+// and persistence tests, then its handler.
+template <bool kLoaded>
+bool ScriptContext::RunHeldController() {
+    if (!EvaluateParams<kLoaded>()) return false;
     if (!PassesHitPause()) {
         RollbackUndoLog();
         return true;
@@ -146,5 +61,51 @@ bool ScriptContext::RunController() {
     }
     const StateControllerHandler handler = controllers ? controllers->handlers[ctrlNumber & 0xFF] : nullptr;
     if (!handler) return true;
-    return handler(*this) != 0;
+    // The handler may kill or move what the facts say, also for a run it starts itself.
+    ForgetFacts();
+    const int result = handler(*this);
+    ForgetFacts();
+    return result != 0;
+}
+
+bool ScriptContext::RunController() {
+    const uint32_t first = PeekId<false>(code, cur);
+    if (first == kBroken) return false;
+    if (first == kNoBlock) {
+        ++cur;
+        return true;
+    }
+    if (!IsMachineTrigger(first)) return SkipControllerBlocks();
+    ClearUndoLog();
+    bool hold = false;
+    if (!Dispatch<DispatchMode::kTriggers, false>(hold)) return false;
+    if (!hold) return SkipControllerBlocks();
+    return RunHeldController<false>();
+}
+
+bool ScriptContext::RunLoadedList(const StateTable::ControllerSpan* span) {
+    ctrlIndex = 0;
+    stateChanged = 0;
+    listSpan_ = span;
+    for (;;) {
+        // Runs the controllers up to the next whose triggers hold.
+        bool held = false;
+        if (!Dispatch<DispatchMode::kList, true>(held)) return false;
+        if (!held) return true;
+        // A handler may run this character's states inside this run (which moves every
+        // place of this context): the list goes on after the controller, in its own code.
+        const ScriptCode listCode = code;
+        const StringPool* const listStrings = strings;
+        const int32_t listStateNo = stateNo;
+        const uint32_t listIndex = ctrlIndex;
+        const StateTable::ControllerSpan* const listAt = listSpan_;
+        if (!RunHeldController<true>()) return false;
+        code = listCode;
+        strings = listStrings;
+        stateNo = listStateNo;
+        ctrlIndex = listIndex;
+        listSpan_ = listAt;
+        cur = listAt->end;
+        if (!NextListController()) return true;
+    }
 }

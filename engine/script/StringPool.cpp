@@ -43,7 +43,3 @@ bool StringPool::Load(const ScriptImageReader& image, size_t& codeStart) {
     return true;
 }
 
-std::string_view StringPool::GetString(uint32_t index) const {
-    if (index >= strings_.size()) return {};
-    return strings_[index];
-}

@@ -19,7 +19,9 @@ public:
     // image, or a string has no terminating 0 before the next one.
     bool Load(const ScriptImageReader& image, size_t& codeStart);
     // String `index`, or "" when there is no table or the index is not below Count().
-    std::string_view GetString(uint32_t index) const;
+    std::string_view GetString(uint32_t index) const {
+        return index < strings_.size() ? strings_[index] : std::string_view();
+    }
     size_t Count() const { return strings_.size(); }
     void Clear() { strings_.clear(); }
 

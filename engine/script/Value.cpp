@@ -94,7 +94,7 @@ void Value::SetString(std::string_view text) {
     length_ = static_cast<uint32_t>(text.size());
 }
 
-int32_t Value::ToInt() const {
+int32_t Value::OtherToInt() const {
     switch (type_) {
     case ValueType::Int: return i_;
     case ValueType::Float: return SaturatingTrunc(f_);
@@ -103,7 +103,7 @@ int32_t Value::ToInt() const {
     }
 }
 
-float Value::ToFloat() const {
+float Value::OtherToFloat() const {
     switch (type_) {
     case ValueType::Int: return static_cast<float>(i_);
     case ValueType::Float: return f_;

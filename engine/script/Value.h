@@ -55,9 +55,9 @@ public:
 
     // int as is, float truncated toward zero (saturating), string by decimal
     // conversion (optional sign and leading digits, clamped to the int range), else 0.
-    int32_t ToInt() const;
+    int32_t ToInt() const { return type_ == ValueType::Int ? i_ : OtherToInt(); }
     // float as is, int converted, string by the C library's float conversion, else 0.0.
-    float ToFloat() const;
+    float ToFloat() const { return type_ == ValueType::Float ? f_ : OtherToFloat(); }
     // The value's text. An int ("%d") or float ("%f") turns this value into a string
     // value holding its text; none and omitted give "SFalse" and stay unchanged.
     std::string_view ToText();
@@ -65,6 +65,8 @@ public:
     std::string_view Text() const;
 
 private:
+    int32_t OtherToInt() const;  // ToInt of a value that is no int
+    float OtherToFloat() const;  // ToFloat of a value that is no float
     void FreeText();
     void CopyFrom(const Value& other);
 

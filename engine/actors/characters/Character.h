@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/actors/characters/Actor.h"
+#include "engine/actors/commands/CommandFile.h"
 #include "engine/actors/scene/StageSettings.h"
 #include "engine/platform/system/ObjectHandle.h"
 #include "engine/script/NamedVarMap.h"
@@ -20,10 +21,11 @@
 #include <string_view>
 #include <vector>
 
-class CommandFile;
 class CompiledScript;
 
 inline constexpr int kCharacterVarCount = 128;
+// Values of the stack a run of the states gives the script machine.
+inline constexpr int kRunStackValues = 256;
 
 // What Character::Load reads.
 enum CharacterLoadFlags : int {
@@ -182,7 +184,7 @@ public:
 
     // `name` is one of this tick's active commands (compared byte for byte); false
     // without a command file.
-    bool IsCommandActive(const std::string& name) const;
+    bool IsCommandActive(std::string_view name) const { return commands && commands->IsActive(name); }
     // Appends `name` to the active commands; with a null name, the name of a command
     // picked by GameRandom modulo the number of commands (file order), drawing only
     // when there is one. Nothing without a command file.
@@ -301,6 +303,10 @@ private:
     // Update parts.
     bool TestActive();
     void CountDownSlots();
+
+    // The value stack of the outermost run of the states, kept between ticks.
+    ::Value runStack_[kRunStackValues];
+    bool runStackInUse_ = false;
 
     std::string defSection_;  // section of the definition lines being read
     void LoadPalette(const std::string& defPath);

@@ -5,10 +5,6 @@
 #include "engine/actors/commands/CommandFile.h"
 #include "engine/platform/system/GameRandom.h"
 
-bool Character::IsCommandActive(const std::string& name) const {
-    return commands && commands->IsActive(name);
-}
-
 void Character::AddCommand(const char* name) {
     if (!commands) return;
     if (name) {

@@ -8,7 +8,9 @@
 #include "engine/actors/scene/FightSceneCore.h"
 #include "engine/script/CompiledScript.h"
 
+#include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -26,8 +28,6 @@ constexpr int32_t kStateFallHitGround = 5100;
 constexpr int32_t kStateLieDown = 5110;
 constexpr int32_t kStateGetUp = 5120;
 
-constexpr int kRunStackSize = 256;
-
 // Printed when the current state keeps changing past the pass bound.
 void PrintStateLoop(int32_t stateNo) {
     static const std::string kMessage = Utf8ToShiftJis("スクリプトがループしまくりにゃ\n");
@@ -35,29 +35,50 @@ void PrintStateLoop(int32_t stateNo) {
     std::printf("StateNo:%d\n", static_cast<int>(stateNo));
 }
 
-// The context's value stack for one run; strings left on it are freed with it, and
-// the context gets back the stack it had (a run may start inside another's).
+// The context's value stack for one run (a run may start inside another's: the context
+// gets back the stack it had). The character keeps the stack of its outermost run, so a
+// tick builds none; a run inside a run gets a stack of its own. Strings left on the
+// stack are freed when the run ends.
 class RunStack {
 public:
-    explicit RunStack(ScriptContext& context)
-        : context_(context), savedStack_(context.stack), savedCapacity_(context.stackCapacity) {
+    RunStack(ScriptContext& context, ::Value* kept, bool& keptInUse)
+        : context_(context),
+          keptInUse_(keptInUse),
+          savedStack_(context.stack),
+          savedCapacity_(context.stackCapacity),
+          savedReach_(context.stackReach) {
+        if (keptInUse) {
+            nested_.emplace();
+            values_ = nested_->data();
+        } else {
+            keptInUse = true;
+            values_ = kept;
+        }
         context.stack = values_;
-        context.stackCapacity = kRunStackSize;
+        context.stackCapacity = kRunStackValues;
         context.top = 0;
+        context.stackReach = 0;
     }
     ~RunStack() {
+        const int reach = context_.stackReach < kRunStackValues ? context_.stackReach : kRunStackValues;
+        for (int i = 0; i < reach; ++i) values_[i].SetNone();
+        if (!nested_) keptInUse_ = false;
         context_.top = 0;
         context_.stack = savedStack_;
         context_.stackCapacity = savedCapacity_;
+        context_.stackReach = savedReach_;
     }
     RunStack(const RunStack&) = delete;
     RunStack& operator=(const RunStack&) = delete;
 
 private:
     ScriptContext& context_;
+    bool& keptInUse_;
     ::Value* savedStack_;
     int savedCapacity_;
-    ::Value values_[kRunStackSize];
+    int savedReach_;
+    ::Value* values_ = nullptr;
+    std::optional<std::array<::Value, kRunStackValues>> nested_;
 };
 
 }  // namespace
@@ -216,7 +237,8 @@ void Character::RunStates(uint8_t enabled, uint8_t applyOnEnter, int flags) {
         first = true;
     }
     if (!script) return;
-    RunStack stack(context);
+    RunStack stack(context, runStack_, runStackInUse_);
+    const ScriptContext::FactsScope facts(context);
     context.self = this;
     context.stateChanged = 0;
     context.inHitPause = hitPause != 0 ? 1 : 0;

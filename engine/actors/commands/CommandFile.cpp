@@ -286,13 +286,6 @@ void CommandFile::BuildCommandIndex() {
     }
 }
 
-bool CommandFile::IsActive(const std::string& name) const {
-    for (const std::string& active : activeNames) {
-        if (active == name) return true;
-    }
-    return false;
-}
-
 std::unique_ptr<CommandFile> LoadCommandFile(const std::string& path) {
     auto commands = std::make_unique<CommandFile>();
     commands->Load(path);

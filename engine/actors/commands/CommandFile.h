@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Lexer;
@@ -54,7 +55,11 @@ public:
     void MatchCommands(int facing);
 
     // `name` equals an active name, byte for byte.
-    bool IsActive(const std::string& name) const;
+    bool IsActive(std::string_view name) const {
+        for (const std::string& active : activeNames)
+            if (active == name) return true;
+        return false;
+    }
 
     // The index list of a group (0 press, 1 release, 2 hold) and key bit 0..31.
     const std::vector<Command*>& IndexList(int group, int bit) const {

@@ -5,12 +5,26 @@
 #include "engine/actors/hits/ProjectileContactLog.h"
 #include "engine/platform/system/GameObject.h"
 
+#include <typeinfo>
 #include <utility>
 
 namespace {
 FightSceneCore* runningMatch = nullptr;
 int32_t gameTime = 0;
+
+// The casts of a resolved object. An object of exactly the class asked for (every
+// character and most actors) is recognised by its type without the walk of a
+// dynamic_cast; anything else takes the walk.
+Character* AsCharacter(GameObject* object) {
+    if (typeid(*object) == typeid(Character)) return static_cast<Character*>(object);
+    return dynamic_cast<Character*>(object);
 }
+
+Actor* AsActor(GameObject* object) {
+    if (typeid(*object) == typeid(Character)) return static_cast<Character*>(object);
+    return dynamic_cast<Actor*>(object);
+}
+}  // namespace
 
 FightSceneCore* GetFightScene() { return runningMatch; }
 
@@ -123,7 +137,7 @@ Character* FightSceneCore::ResolveCharacter(const ObjectHandle& handle) const {
     if (!object) return nullptr;
     const uint8_t kind = object->GetKind();
     if (kind != kKindPlayer && kind != kKindHelper) return nullptr;
-    return dynamic_cast<Character*>(object);
+    return AsCharacter(object);
 }
 
 Actor* FightSceneCore::ResolveActor(const ObjectHandle& handle) const {
@@ -131,12 +145,16 @@ Actor* FightSceneCore::ResolveActor(const ObjectHandle& handle) const {
     if (!object) return nullptr;
     const uint8_t kind = object->GetKind();
     if (kind != kKindPlayer && kind != kKindHelper && kind != kKindProjectile) return nullptr;
-    return dynamic_cast<Actor*>(object);
+    return AsActor(object);
 }
 
 bool FightSceneCore::IsObjectAlive(const ObjectHandle& handle) const {
     const GameObject* object = Resolve(handle);
     return object && !object->IsDead();
+}
+
+bool FightSceneCore::IsObjectAlive(const GameObject& object) const {
+    return index_.Find(object.GetSerial()) == &object && !object.IsDead();
 }
 
 Character* FightSceneCore::GetPlayer(int index) const {

@@ -116,6 +116,8 @@ public:
     Actor* ResolveActor(const ObjectHandle& handle) const;
     // The object is held (object list or pending list) and not dead.
     bool IsObjectAlive(const ObjectHandle& handle) const;
+    // The same for an object the caller knows to exist (no handle to make).
+    bool IsObjectAlive(const GameObject& object) const;
 
     // ---- Player table
     // Entry `index` of the player table; null outside 0..15, for an empty entry and for

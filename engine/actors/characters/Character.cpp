@@ -29,13 +29,7 @@ int Character::ParseLine(const std::string& line) {
     } else if (first.kind == kLexWord) {
         const std::string key = first.text;
         if (lexer.NextToken().kind == kLexEquals) {
-            Values values;
-            for (;;) {
-                const LexToken& value = lexer.NextToken();
-                if (value.kind != kLexWord && value.kind != kLexQuoted) break;
-                values.push_back(value.text);
-                if (lexer.NextToken().kind != kLexComma) break;
-            }
+            Values values = ReadValueList(lexer);
             if (!values.empty()) StoreReplace(StoreKey(defSection_, key), std::move(values));
         }
     }

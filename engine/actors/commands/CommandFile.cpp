@@ -237,13 +237,7 @@ void CommandFile::ParseOtherLine(Lexer& lexer) {
     if (first.kind != kLexWord) return;
     keyName = first.text;
     if (lexer.NextToken().kind != kLexEquals) return;
-    Values values;
-    for (;;) {
-        const LexToken& value = lexer.NextToken();
-        if (value.kind != kLexWord && value.kind != kLexQuoted) break;
-        values.push_back(value.text);
-        if (lexer.NextToken().kind != kLexComma) break;
-    }
+    Values values = ReadValueList(lexer);
     if (values.empty()) return;
     const std::string key = StoreKey(sectionName, keyName);
     if (EqualsIgnoringCase(key, "Defaults@command.time")) timeDefaults_[key] = values;

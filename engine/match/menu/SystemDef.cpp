@@ -131,13 +131,7 @@ void SystemDef::ParseKeyLine(const std::string& line) {
         currentKey = first.text;
         const LexToken& equals = lexer.NextToken();
         if (equals.kind == kLexEquals) {
-            Values values;
-            for (;;) {
-                const LexToken& value = lexer.NextToken();
-                if (value.kind != kLexWord && value.kind != kLexQuoted) break;
-                values.push_back(value.text);
-                if (lexer.NextToken().kind != kLexComma) break;
-            }
+            Values values = ReadValueList(lexer);
             if (!values.empty()) StoreReplace(StoreKey(currentSection, currentKey), std::move(values));
         } else {
             // The file's own bytes go out as they are; only the fixed text is converted.

@@ -21,12 +21,7 @@ bool SplitKeyLine(BgDefLexer& lexer, LexToken& first, std::string& key, TextPars
     if (first.kind != kLexWord) return false;
     key = std::move(first.text);
     if (lexer.NextToken().kind != kLexEquals) return false;
-    for (;;) {
-        LexToken& value = lexer.NextToken();
-        if (value.kind != kLexWord && value.kind != kLexQuoted) break;
-        values.push_back(std::move(value.text));
-        if (lexer.NextToken().kind != kLexComma) break;
-    }
+    values = ReadValueList(lexer);
     return !values.empty();
 }
 

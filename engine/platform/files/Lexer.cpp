@@ -3,6 +3,8 @@
 
 #include "compat/ShiftJis.h"
 
+#include <utility>
+
 bool Lexer::IsSpace(int c) const { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
 bool Lexer::IsAlpha(int c) const { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -96,4 +98,16 @@ std::string Lexer::ReadPlainWord(int first, bool quoteEnds) {
         }
         if (!TakeChar(text, c)) return text;
     }
+}
+
+std::vector<std::string> ReadValueList(Lexer& lexer) {
+    std::vector<std::string> values;
+    for (;;) {
+        // The text is moved out: the next scan overwrites it anyway.
+        LexToken& value = lexer.NextToken();
+        if (value.kind != kLexWord && value.kind != kLexQuoted) break;
+        values.push_back(std::move(value.text));
+        if (lexer.NextToken().kind != kLexComma) break;
+    }
+    return values;
 }

@@ -15,6 +15,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 class Lexer {
 public:
@@ -104,3 +105,8 @@ private:
     bool hasPushedToken_ = false;
     LexToken pushedToken_;
 };
+
+// The values of a "key = value, value" line after its "=": words or quoted texts
+// separated by commas, ending at the first token that is neither (an empty item ends
+// the list).
+std::vector<std::string> ReadValueList(Lexer& lexer);

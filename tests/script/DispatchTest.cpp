@@ -9,18 +9,6 @@
 
 namespace {
 
-// One operand: how a block pushes it, and the value itself.
-struct Operand {
-    const char* what;
-    Words push;
-    Value value;
-};
-
-Words Int32(int32_t v) {
-    const uint32_t bits = static_cast<uint32_t>(v);
-    return {scFUNC_PUSH_INT32, static_cast<uint16_t>(bits & 0xFFFF), static_cast<uint16_t>(bits >> 16)};
-}
-
 // Strings of the runner's default table: 1 is "10", 0 is "abc".
 std::vector<Operand> Operands() {
     return {

@@ -32,6 +32,18 @@ inline Words Str(uint16_t index) { return {scFUNC_PUSH_STRING, index}; }
 inline Words Omit() { return {scFUNC_PUSH_OMITTED}; }
 inline Words NoneV() { return {scFUNC_PUSH_INT_ONE, scFUNC_PUSH_INT_ZERO, scFUNC_DIV}; }  // 1 / 0
 inline Words Op(uint16_t opcode) { return {opcode}; }
+// A full 32-bit integer literal, whatever its size.
+inline Words Int32(int32_t v) {
+    const uint32_t bits = static_cast<uint32_t>(v);
+    return {scFUNC_PUSH_INT32, static_cast<uint16_t>(bits & 0xFFFF), static_cast<uint16_t>(bits >> 16)};
+}
+
+// One operand of an operator table: how a block pushes it, and the value itself.
+struct Operand {
+    const char* what;
+    Words push;
+    Value value;
+};
 inline Words Code(std::initializer_list<Words> parts) {
     Words all;
     for (const Words& p : parts) all.insert(all.end(), p.begin(), p.end());

@@ -98,7 +98,7 @@ void GameFolder::WriteStandIns() {
                      "[Info]\nname = \"Plain\"\n[Camera]\nboundleft = -80\nboundright = 80\n"
                      "[PlayerInfo]\np1startx = -70\np2startx = 70\n[Bound]\nscreenleft = 15\nscreenright = 15\n"
                      "[StageInfo]\nzoffset = 220\n[BGdef]\nspr = plain.sff\n"
-                     "[BG floor]\ntype = normal\nspriteno = 0, 0\nstart = 0, 180\ntile = 1, 0\n");
+                     "[BG ground]\ntype = normal\nspriteno = 0, 0\nstart = 0, 0\ntile = 1, 1\n");
         WriteStandIn("data/stages/plain.sff", SmallSpriteArchive());
         stages.push_back("stages/plain.def");
     }

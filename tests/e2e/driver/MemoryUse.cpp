@@ -16,7 +16,9 @@
 #endif
 
 #ifdef QM_E2E_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's own count of the bytes its allocator has handed out and not taken back
+// (its interface header is not installed with every compiler).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {

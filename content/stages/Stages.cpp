@@ -8,5 +8,7 @@ std::vector<std::pair<std::string, std::string>> BuildStageFiles() {
     return {
         {"stages/dune.sff", WriteSpriteArchive(BuildDuneSprites())},
         {"sound/dune.wav", BuildDuneMusic()},
+        {"stages/quay.sff", WriteSpriteArchive(BuildQuaySprites())},
+        {"sound/quay.wav", BuildQuayMusic()},
     };
 }

@@ -44,7 +44,7 @@ struct BundledStage {
     bool parallaxFloor;
     bool reflection;
 };
-const BundledStage kStages[] = {{"dune", false, false}};
+const BundledStage kStages[] = {{"dune", false, false}, {"quay", true, true}};
 
 std::string StagePath(const BundledStage& s) { return kData + "stages/" + s.name + ".def"; }
 

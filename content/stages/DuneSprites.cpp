@@ -134,8 +134,9 @@ StagePicture Lantern(float strength, float lean) {
     return p;
 }
 
+// Rows past the 80 a 320x240 screen shows reach the bottom of a 640x480 one.
 StagePicture SandFloor() {
-    const int width = 128, height = 80;
+    const int width = 128, height = 200;
     StagePicture p(width, height);
     const int shades = 40;
     const int sand = p.AddRamp(shades, {{0, {92, 44, 46}}, {0.55f, {190, 104, 72}}, {1, {246, 176, 112}}});
@@ -145,7 +146,7 @@ StagePicture SandFloor() {
             // Ripples that widen towards the viewer, bending along x.
             const float phase = kTau * 1.7f * std::sqrt(y + 4.0f) + 1.3f * Wave(fx, width, 2, 0.4f) +
                                 0.6f * Wave(fx, width, 5, 1.1f);
-            float t = 0.35f + 0.3f * y / height + 0.14f * std::sin(phase);
+            float t = 0.35f + 0.3f * std::min(y, 80) / 80.0f + 0.14f * std::sin(phase);
             t += 0.12f * (PixelHash(x, y, 21) - 0.5f);
             if (y < 6) t -= 0.06f * (6 - y);  // a haze where the floor meets the dunes
             p.Set(x, y, StagePicture::Shade(x, y, sand, shades, t));
@@ -172,7 +173,7 @@ StagePicture BlowingDust() {
 
 SffArchive BuildDuneSprites() {
     SffArchive a;
-    const StagePicture sky = SkyStrip(32, 180,
+    const StagePicture sky = SkyStrip(32, 300, 120,
                                       {{0, {22, 14, 50}},
                                        {0.4f, {74, 34, 90}},
                                        {0.7f, {172, 70, 88}},

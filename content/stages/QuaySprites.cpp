@@ -196,21 +196,21 @@ StagePicture Lamp(float strength) {
     return p;
 }
 
+// 72 rows show on a 320x240 screen; the rest reach the bottom of a 640x480 one.
 StagePicture PierFloor() {
-    const int width = 128, height = 72;
+    const int width = 128, height = 192;
     StagePicture p(width, height);
     const int shades = 28;
     const int wood = p.AddRamp(shades, {{0, {12, 10, 16}}, {0.6f, {70, 56, 54}}, {1, {124, 110, 106}}});
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const int board = x / 16, across = x % 16;
-            float t = 0.42f + 0.12f * PixelHash(board, 0, 91) + 0.25f * y / height;
+            float t = 0.42f + 0.12f * PixelHash(board, 0, 91) + 0.25f * std::min(y, 72) / 72.0f;
             t += 0.1f * (PeriodicNoise(static_cast<float>(y) * 3 + board * 37, 256, 24, 92 + board) - 0.5f);
             if (across == 0) t = 0.08f;                      // the gap
             if (across == 1) t -= 0.12f;
             if (across == 15) t += 0.08f;                    // the moonlit edge
             if ((across == 3 || across == 12) && (y % 24 == 10)) t = 0.9f;  // nail heads
-            if (y >= height - 8) t = 0.18f + 0.03f * (y - (height - 8));   // the front beam
             p.Set(x, y, StagePicture::Shade(x, y, wood, shades, t));
         }
     return p;
@@ -221,7 +221,7 @@ StagePicture PierFloor() {
 SffArchive BuildQuaySprites() {
     SffArchive a;
     a.sprites.push_back(StageSprite(
-        10, 0, SkyStrip(32, 160, {{0, {4, 6, 18}}, {0.5f, {12, 20, 48}}, {0.85f, {30, 44, 84}}, {1, {52, 66, 104}}}), 0, 0));
+        10, 0, SkyStrip(32, 280, 120, {{0, {4, 6, 18}}, {0.5f, {12, 20, 48}}, {0.85f, {30, 44, 84}}, {1, {52, 66, 104}}}), 0, 0));
     a.sprites.push_back(StageSprite(20, 0, Moon(), 16, 16));
     a.sprites.push_back(StageSprite(20, 1, Glow(112, 112, 54, {40, 54, 84}), 56, 56));
     a.sprites.push_back(StageSprite(30, 0, StarField(320, 90, 70, 8, {170, 190, 255}), 0, 0));

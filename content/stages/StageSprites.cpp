@@ -1,6 +1,7 @@
 // StageSprites.cpp -- pictures both stages draw: sky strips, star fields and glows.
 #include "content/stages/StageSprites.h"
 
+#include <algorithm>
 #include <cmath>
 
 SffSprite StageSprite(int group, int image, const StagePicture& picture, int axisX, int axisY) {
@@ -13,13 +14,14 @@ SffSprite StageSprite(int group, int image, const StagePicture& picture, int axi
     return s;
 }
 
-StagePicture SkyStrip(int width, int height, std::initializer_list<ColourStop> stops) {
+StagePicture SkyStrip(int width, int height, int above, std::initializer_list<ColourStop> stops) {
     StagePicture p(width, height);
     const int shades = 96;
     const int first = p.AddRamp(shades, stops);
+    const float rows = static_cast<float>(std::max(1, height - above - 1));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            p.Set(x, y, StagePicture::Shade(x, y, first, shades, static_cast<float>(y) / (height - 1)));
+            p.Set(x, y, StagePicture::Shade(x, y, first, shades, std::max(0, y - above) / rows));
     return p;
 }
 

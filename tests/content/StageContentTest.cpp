@@ -48,12 +48,14 @@ const BundledStage kStages[] = {{"dune", false, false}, {"quay", true, true}};
 
 std::string StagePath(const BundledStage& s) { return kData + "stages/" + s.name + ".def"; }
 
-// A 320x240 16-bit screen on the dummy driver.
+// A w x h 16-bit logical screen on the dummy driver.
 class Screen {
 public:
-    Screen() {
+    explicit Screen(int w = 320, int h = 240) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
         VideoSettings settings;
+        settings.width = w;
+        settings.height = h;
         settings.stretch = false;
         if (InitVideo(settings)) target_ = GetTargetSurface();
     }
@@ -92,7 +94,8 @@ protected:
     ScopedMixer scoped{mixer};
 };
 
-// Every element finds what it draws, and every controller reaches an element.
+// Every element finds what it draws, and every controller reaches an element (and an
+// Anim controller an action).
 void ExpectWhole(const BackgroundSet& stage) {
     std::set<int> ids;
     for (const BgElement& e : stage.elements) ids.insert(e.id);
@@ -114,6 +117,10 @@ void ExpectWhole(const BackgroundSet& stage) {
             EXPECT_NE(c.type, kBgCtrlNone);
             const int reached = ids.count(c.ids[0]) + ids.count(c.ids[1]);
             EXPECT_GT(reached, 0) << "a controller of type " << c.type << " moves nothing";
+            if (c.type == kBgCtrlAnim) {
+                ASSERT_NE(stage.animations, nullptr);
+                EXPECT_TRUE(stage.animations->HasAction(c.value)) << "action " << c.value;
+            }
         }
     }
 }
@@ -171,35 +178,45 @@ TEST_F(BundledStages, EachPlaysAMusicLoopOfItsOwn) {
     EXPECT_EQ(loops.size(), std::size(kStages));
 }
 
-// The back and front layers alone (no clear colour) leave no pixel of the screen
-// undrawn at the camera's far left, far right and highest, and after the elements and
-// controllers have run for a while.
-TEST_F(BundledStages, LayersCoverTheScreenWhereverTheCameraGoes) {
-    Screen screen;
+namespace {
+
+// Draws the back and front layers alone (no clear colour) over a sentinel colour at the
+// camera's far left, far right and highest, and after the elements and controllers have
+// run for a while; no pixel may keep the sentinel.
+void ExpectCovered(const BundledStage& s, int w, int h) {
+    SCOPED_TRACE(std::string(s.name) + " on " + std::to_string(w) + "x" + std::to_string(h));
+    Screen screen(w, h);
     ASSERT_NE(screen.Target(), nullptr);
-    for (const BundledStage& s : kStages) {
-        SCOPED_TRACE(s.name);
-        BackgroundSet stage;
-        ASSERT_EQ(stage.LoadStage(StagePath(s), kBgBuildAll), 0);
-        const float left = stage.GetFloat("Camera", "boundleft", 0, 0), right = stage.GetFloat("Camera", "boundright", 0, 0);
-        const float high = stage.GetFloat("Camera", "boundhigh", 0, 0);
-        EXPECT_LT(left, 0.0f);
-        EXPECT_GT(right, 0.0f);
-        for (int ticks : {0, 1500}) {
-            for (int t = 0; t < ticks; ++t) stage.Update(0);
-            const float views[][2] = {{left, 0}, {right, 0}, {0, high}, {left, high}, {right, high}};
-            for (const auto& view : views) {
-                SCOPED_TRACE("camera " + std::to_string(view[0]) + "," + std::to_string(view[1]) + " after " +
-                             std::to_string(ticks));
-                GetCamera().x = view[0];
-                GetCamera().y = view[1];
-                const Uint16 sentinel = 0xF81F;
-                screen.Fill(sentinel);
-                stage.Draw(screen.Target(), 1);
-                stage.Draw(screen.Target(), 3);
-                EXPECT_EQ(screen.Count(sentinel), 0);
-            }
+    BackgroundSet stage;
+    ASSERT_EQ(stage.LoadStage(StagePath(s), kBgBuildAll), 0);
+    const float left = stage.GetFloat("Camera", "boundleft", 0, 0), right = stage.GetFloat("Camera", "boundright", 0, 0);
+    const float high = stage.GetFloat("Camera", "boundhigh", 0, 0);
+    EXPECT_LT(left, 0.0f);
+    EXPECT_GT(right, 0.0f);
+    for (int ticks : {0, 1500}) {
+        for (int t = 0; t < ticks; ++t) stage.Update(0);
+        const float views[][2] = {{left, 0}, {right, 0}, {0, high}, {left, high}, {right, high}};
+        for (const auto& view : views) {
+            SCOPED_TRACE("camera " + std::to_string(view[0]) + "," + std::to_string(view[1]) + " after " +
+                         std::to_string(ticks));
+            GetCamera().x = view[0];
+            GetCamera().y = view[1];
+            const Uint16 sentinel = 0xF81F;
+            screen.Fill(sentinel);
+            stage.Draw(screen.Target(), 1);
+            stage.Draw(screen.Target(), 3);
+            EXPECT_EQ(screen.Count(sentinel), 0);
         }
+    }
+}
+
+}  // namespace
+
+// The 320x240 screen, and a 640x480 one on which the layout is centred.
+TEST_F(BundledStages, LayersCoverTheScreenWhereverTheCameraGoes) {
+    for (const BundledStage& s : kStages) {
+        ExpectCovered(s, 320, 240);
+        ExpectCovered(s, 640, 480);
     }
 }
 

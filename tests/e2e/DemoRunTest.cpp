@@ -1,6 +1,7 @@
 // DemoRunTest.cpp -- the whole program left alone on its title: demo matches follow each
 // other for thousands of frames without a fault, rounds are won by both sides, and the
-// memory in use at the end is what it was early on.
+// memory in use at the end is what it was early on. Nothing is printed on the way: no
+// file fails to load, no sanitizer speaks.
 #include "tests/e2e/DriverProcess.h"
 #include "tests/e2e/GameFolder.h"
 
@@ -28,8 +29,7 @@ TEST(DemoRun, IdleTitleRunsDemoMatchesWithoutFaultAndWithFlatMemory) {
     const std::vector<std::string> lines = ReadLines(report);
     const std::string summary = lines.empty() ? "" : lines.back();
     ASSERT_EQ(run.exitCode, 0) << run.output << summary;
-    EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("runtime error"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output, "") << "every bundled file loads without a message, and nothing faults";
     std::printf("[ data ] %s\n", summary.c_str());
     EXPECT_EQ(SummaryValue(summary, "frames"), kFrames);
     EXPECT_GE(SummaryValue(summary, "matches"), 2) << "the title went to demo matches, one after another";

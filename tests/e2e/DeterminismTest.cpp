@@ -62,6 +62,7 @@ TEST(Determinism, SameSeedAndInputsGiveTheSameTicksInAndAcrossProcesses) {
         const std::string tag = std::to_string(c.gameType);
         const MatchRecord first = RecordMatch(folder, c.gameType, 4711, "first" + tag, true);
         ASSERT_EQ(first.run.exitCode, 0) << first.run.output;
+        EXPECT_EQ(first.run.output, "") << "the match printed messages";
         std::printf("[ time ] %s: two runs in one process took %.1f s\n", c.name, first.run.seconds);
         ASSERT_EQ(first.lines.size(), static_cast<size_t>(kTicks + 1));
         EXPECT_EQ(SummaryValue(first.lines.back(), "ticks"), kTicks);

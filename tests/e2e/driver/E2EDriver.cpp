@@ -352,10 +352,10 @@ int GameMode(int argc, char** argv) {
     std::fprintf(game.report,
                  "summary result=%d frames=%d matches=%d side1_rounds=%d side2_rounds=%d "
                  "heap_at_sample=%zu heap_at_end=%zu resident_at_sample=%zu resident_at_end=%zu "
-                 "title_visits=%d heap_first_title=%zu heap_last_title=%zu\n",
+                 "title_visits=%d heap_first_title=%zu heap_last_title=%zu sanitizer_heap=%d\n",
                  result, game.frames, game.matches, run.decidedRounds[0], run.decidedRounds[1], game.sampled.heapBytes,
                  game.last.heapBytes, game.sampled.residentBytes, game.last.residentBytes, game.titleVisits,
-                 game.firstTitle.heapBytes, game.lastTitle.heapBytes);
+                 game.firstTitle.heapBytes, game.lastTitle.heapBytes, SanitizerCountsHeap() ? 1 : 0);
     std::fclose(game.report);
     return game.frames == game.frameLimit ? 0 : Fail("the program ended before its last frame");
 }

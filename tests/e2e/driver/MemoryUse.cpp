@@ -44,3 +44,11 @@ size_t ResidentBytes() {
 }  // namespace
 
 MemoryUse CurrentMemoryUse() { return {HeapBytes(), ResidentBytes()}; }
+
+bool SanitizerCountsHeap() {
+#ifdef QM_E2E_ASAN
+    return true;
+#else
+    return false;
+#endif
+}

@@ -9,3 +9,7 @@ struct MemoryUse {
 };
 
 MemoryUse CurrentMemoryUse();
+
+// Whether the sanitizer's allocator counts the heap. Its quarantine holds freed blocks
+// back, so the resident set then grows by design and says nothing about leaks.
+bool SanitizerCountsHeap();

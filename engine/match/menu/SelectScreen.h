@@ -16,8 +16,9 @@
 // - A demo screen (loaded while a demo runs) moves its cursors by itself and picks a
 //   random stage; any input of player 1 cancels it.
 // - Values a network peer sends are checked against the select definition before they
-//   enter the tables; a bad value or a failed receive closes the connection and goes
-//   back to the choice before the wait, never on to a match.
+//   enter the tables; a bad value or a failed send or receive drops the peer's
+//   connection and the screen keeps waiting (the host listening, the joining side
+//   connecting again), never going on to a match.
 // - Positions are in the 320x240 layout centred on the screen.
 #pragma once
 
@@ -35,6 +36,7 @@
 
 class BackgroundSet;
 class Character;
+class SpriteArchive;
 class SystemDef;
 
 // One grid cell.
@@ -51,7 +53,7 @@ struct SelectCell {
 
     // The cell sprite of `sprites` at (x, y) when visible; a character cell adds its
     // character's portrait 9000,0 at the portrait offset and scale.
-    void Draw(class SpriteArchive* sprites, int x, int y) const;
+    void Draw(SpriteArchive* sprites, int x, int y) const;
 };
 
 // The states of the flows, by game type.

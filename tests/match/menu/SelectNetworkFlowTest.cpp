@@ -105,10 +105,14 @@ TEST_F(SelectNetworkTest, TheHostDropsAPeerWithABadValueAndKeepsListening) {
         ASSERT_TRUE(peer.Send(kGreeting + bad.bytes));
         if (bad.bytes.size() < 8) peer.Close();
         EXPECT_EQ(Frame(), 0);
-        if (peer.IsOpen()) EXPECT_EQ(peer.Receive(16, 2000).size(), 16u);  // the host's pairs went first
+        if (peer.IsOpen()) {
+            EXPECT_EQ(peer.Receive(16, 2000).size(), 16u);  // the host's pairs went first
+        }
         EXPECT_EQ(screen_->State(), kSelNetWait);
         EXPECT_FALSE(NetIsConnected());
-        if (peer.IsOpen()) EXPECT_TRUE(peer.SeesClose(2000));
+        if (peer.IsOpen()) {
+            EXPECT_TRUE(peer.SeesClose(2000));
+        }
         EXPECT_EQ(GetSelectedCharacter(4), 0);  // still the host's own choice
         EXPECT_EQ(GetSelectedPalette(4), 2);
     }

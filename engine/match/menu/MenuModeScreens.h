@@ -19,19 +19,6 @@ public:
     int Draw(SDL_Surface*, int) override { return 0; }
 };
 
-// Stands where the select screen of modes 1 to 9 and 18 will be. Its first update picks a
-// one-on-one match: side 1 the first loaded character of the select definition, side 2
-// the second (the first again when there is only one, then in palette 2), a random
-// stage, and returns 13 (the versus screen). Returns 12 (the title) instead when no
-// character is loaded, and for the network game type, whose exchange only the select
-// screen makes. Draws nothing.
-class SelectScreenPlaceholder : public GameObject {
-public:
-    SelectScreenPlaceholder();  // kind 0, layer 2, priority 256
-    int Update(int arg) override;
-    int Draw(SDL_Surface*, int) override { return 0; }
-};
-
 // Stands where the versus screen will be: returns 14 (the fight) on its first update.
 // Draws nothing.
 class VersusScreenPlaceholder : public GameObject {

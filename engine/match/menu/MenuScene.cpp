@@ -3,6 +3,7 @@
 
 #include "engine/match/menu/MenuModeScreens.h"
 #include "engine/match/menu/MenuModes.h"
+#include "engine/match/menu/SelectScreen.h"
 #include "engine/match/menu/SystemDef.h"
 #include "engine/match/menu/TitleScreen.h"
 #include "engine/match/stage/BackgroundSet.h"
@@ -80,8 +81,10 @@ BackgroundSet* MenuScene::AddScreenBackground(const char* prefix) {
 
 int MenuScene::EnterSelectScreen(int gameType) {
     SetGameType(gameType);
-    AddScreenBackground("SelectBG");
-    AddObject(std::make_unique<SelectScreenPlaceholder>());
+    BackgroundSet* background = AddScreenBackground("SelectBG");
+    auto screen = std::make_unique<SelectScreen>();
+    screen->Load(*systemDef, background, GetMenuDemoState().demoActive != 0);
+    AddObject(std::move(screen));
     return 0;
 }
 

@@ -2,6 +2,7 @@
 #include "tests/match/menu/MenuTestSupport.h"
 
 #include "engine/match/menu/MenuModeScreens.h"
+#include "engine/match/menu/SelectScreen.h"
 #include "engine/match/menu/SystemDef.h"
 #include "engine/match/menu/TitleScreen.h"
 #include "engine/match/stage/BackgroundSet.h"
@@ -59,7 +60,7 @@ std::string Describe(GameObject& object) {
     }
     if (dynamic_cast<TitleScreen*>(&object)) return "title";
     if (dynamic_cast<OptionsScreen*>(&object)) return "options";
-    if (dynamic_cast<SelectScreenPlaceholder*>(&object)) return "select";
+    if (dynamic_cast<SelectScreen*>(&object)) return "select";
     if (dynamic_cast<VersusScreenPlaceholder*>(&object)) return "versus";
     return "?";
 }

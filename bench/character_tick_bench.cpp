@@ -15,7 +15,7 @@
 // read their player's. Every heap allocation is counted; allocs_per_tick must stay 0
 // once the first ticks have sized the parameter lists. BM_StateLoopBound is the worst
 // single tick: a state loop stopped by the pass bound.
-#include "converter/ConverterMain.h"
+#include "bench/support/QuietConverter.h"
 #include "converter/ScriptControllers.h"
 #include "converter/ScriptParams.h"
 #include "engine/actors/characters/Character.h"
@@ -28,7 +28,6 @@
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -171,22 +170,9 @@ Converted ConvertCharacter(const std::string& states) {
               WriteText(folder + files[2], states) && WriteText(folder + files[3], "; none\n") &&
               WriteText(folder + files[4], CommandFileText()) && WriteText(folder + files[5], "; none\n");
     std::string& image = out.image;
-    char cwd[4096];
-    if (ok && getcwd(cwd, sizeof cwd) && chdir(folder.c_str()) == 0) {
-        std::fflush(stdout);
-        const int saved = dup(fileno(stdout));
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, fileno(stdout));
-        char program[] = "ravelbind", input[] = "t", output[] = "t.bin";
-        char* argv[] = {program, input, output, nullptr};
-        ok = ConverterMain(3, argv) == 0;
-        std::fflush(stdout);
-        dup2(saved, fileno(stdout));
-        close(saved);
-        close(null);
-        std::ifstream in("t.bin", std::ios::binary);
-        if (ok) image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (chdir(cwd) != 0) image.clear();
+    if (ok && ConvertInFolder(folder, "t", "t.bin")) {
+        std::ifstream in(folder + files[6], std::ios::binary);
+        image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     if (!image.empty()) out.commands = LoadCommandFile(folder + files[4]);
     for (const char* file : files) std::remove((folder + file).c_str());
@@ -296,15 +282,10 @@ void BM_StateLoopBound(benchmark::State& state) {
     c->script = &script;
     c->context.controllers = &table;
     c->stateNo = c->nextStateNo = 200;
-    std::fflush(stdout);
-    const int saved = dup(fileno(stdout));
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, fileno(stdout));
-    for (auto _ : state) c->Update(0);
-    std::fflush(stdout);
-    dup2(saved, fileno(stdout));
-    close(saved);
-    close(null);
+    {
+        const SilencedStdout quiet;
+        for (auto _ : state) c->Update(0);
+    }
     scene.Finish();
     state.counters["passes_per_tick"] = kStateLoopPasses + 1;
 }

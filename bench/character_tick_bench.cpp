@@ -15,6 +15,7 @@
 // read their player's. Every heap allocation is counted; allocs_per_tick must stay 0
 // once the first ticks have sized the parameter lists. BM_StateLoopBound is the worst
 // single tick: a state loop stopped by the pass bound.
+#include "bench/support/AllocationCount.h"
 #include "bench/support/QuietConverter.h"
 #include "converter/ScriptControllers.h"
 #include "converter/ScriptParams.h"
@@ -26,28 +27,15 @@
 
 #include <benchmark/benchmark.h>
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
-
-static std::atomic<uint64_t> gAllocations{0};
-void* operator new(size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -244,9 +232,9 @@ void RunTicks(benchmark::State& state, const Templates& style) {
         return;
     }
     for (int i = 0; i < 8; ++i) match.Tick();  // sizes the parameter lists
-    const uint64_t before = gAllocations.load();
+    const uint64_t before = AllocationCount();
     for (auto _ : state) match.Tick();
-    const double allocations = static_cast<double>(gAllocations.load() - before);
+    const double allocations = static_cast<double>(AllocationCount() - before);
     state.counters["allocs_per_tick"] = allocations / static_cast<double>(state.iterations());
     state.counters["characters"] = static_cast<double>(match.characters.size());
     state.counters["controllers_per_tick"] = static_cast<double>(match.characters.size() * (perCharacter + 4));

@@ -110,6 +110,15 @@ int SelectScreen::FlowArcade() {
     return intro ? kMenuArcadeIntro : kMenuVersusScreen;
 }
 
+int SelectScreen::OwnedStageSelect(int side) {
+    const int result = UpdateStageSelect(side);
+    if (result == 2) {
+        GetSelection().selectedStage = stage_.index;
+        stage_.owner = kOwnerChosen;
+    }
+    return result;
+}
+
 int SelectScreen::VersusSide(int side, bool& cancelled) {
     const int slot = side * kSlotsPerSide;
     int result = 0;
@@ -123,11 +132,7 @@ int SelectScreen::VersusSide(int side, bool& cancelled) {
             if (stage_.owner == kOwnerNone) stage_.owner = side;
         }
     } else if (stage_.owner == side) {
-        result = UpdateStageSelect(side);
-        if (result == 2) {
-            GetSelection().selectedStage = stage_.index;
-            stage_.owner = kOwnerChosen;
-        }
+        result = OwnedStageSelect(side);
     }
     if (result == 1) cancelled = true;
     return result;
@@ -187,11 +192,7 @@ int SelectScreen::TeamVersusSide(int side, bool& cancelled) {
             if (stage_.owner == kOwnerNone) stage_.owner = side;
         }
     } else if (stage_.owner == side) {
-        result = UpdateStageSelect(side);
-        if (result == 2) {
-            GetSelection().selectedStage = stage_.index;
-            stage_.owner = kOwnerChosen;
-        }
+        result = OwnedStageSelect(side);
     }
     if (result == 1) cancelled = true;
     return result;

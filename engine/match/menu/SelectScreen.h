@@ -212,6 +212,9 @@ private:
     void WriteSideSlots(int side);
     void WriteBothTeamSetups() const;
     void SetCoopSide1();
+    // The stage choice of the side that owns it (versus, team versus): when done, the
+    // stage is kept in the selection tables and the owner becomes "chosen".
+    int OwnedStageSelect(int side);
     int VersusSide(int side, bool& cancelled);
     int TeamVersusSide(int side, bool& cancelled);
 

@@ -41,11 +41,12 @@ const std::string kData = kSource + "data/";
 
 // What each bundled stage must hold beyond sprites that exist.
 struct BundledStage {
-    const char* name;  // data/stages/<name>.def, data/sound/<name>.wav
+    const char* name;   // data/stages/<name>.def, data/sound/<name>.wav
+    const char* title;  // its [Info] name, shown by the stage choice
     bool parallaxFloor;
     bool reflection;
 };
-const BundledStage kStages[] = {{"dune", false, false}, {"quay", true, true}};
+const BundledStage kStages[] = {{"dune", "Ember Dunes", false, false}, {"quay", "Lantern Quay", true, true}};
 
 std::string StagePath(const BundledStage& s) { return kData + "stages/" + s.name + ".def"; }
 
@@ -143,7 +144,7 @@ TEST_F(BundledStages, EachBuildsWholeWithoutAMessage) {
         for (const SpriteEntry& e : stage.sprites->entries) EXPECT_NE(e.surface, nullptr) << e.group << "," << e.image;
         ExpectWhole(stage);
 
-        EXPECT_NE(stage.GetString("Info", "name", 0, nullptr), nullptr);
+        EXPECT_STREQ(stage.GetString("Info", "name", 0, ""), s.title);
         EXPECT_FALSE(stage.ctrlDefs.empty());
         bool anim = false, tiled = false, moving = false, parallax = false;
         for (const BgElement& e : stage.elements) {
@@ -284,8 +285,9 @@ protected:
 
 }  // namespace
 
-// Two computer-controlled fighters play 600 ticks: the stage loads without a message,
-// its music starts, the camera keeps within its bounds, and the elements move.
+// Two computer-controlled fighters play 600 ticks: the stage choice shows the stage's
+// name, the stage loads without a message, its music starts, the camera keeps within
+// its bounds, and the elements move.
 TEST_P(StageMatch, TheBundledFightersPlayOnIt) {
     const BundledStage& s = GetParam();
     RecordingMixer mixer;
@@ -293,6 +295,7 @@ TEST_P(StageMatch, TheBundledFightersPlayOnIt) {
     Screen screen;
     ASSERT_NE(screen.Target(), nullptr);
     ASSERT_NO_FATAL_FAILURE(WriteGame(s));
+    EXPECT_EQ(GetSelectDef().stageNames, std::vector<std::string>{s.title});
     SetGameType(kGameWatch);
     SetNextScene(2, 0);
     FightScene scene;

@@ -287,7 +287,7 @@ protected:
 
 // Two computer-controlled fighters play 600 ticks: the stage choice shows the stage's
 // name, the stage loads without a message, its music starts, the camera keeps within
-// its bounds, and the elements move.
+// its bounds and reaches them when the fighters go far, and the elements move.
 TEST_P(StageMatch, TheBundledFightersPlayOnIt) {
     const BundledStage& s = GetParam();
     RecordingMixer mixer;
@@ -327,6 +327,14 @@ TEST_P(StageMatch, TheBundledFightersPlayOnIt) {
         ASSERT_LE(GetCamera().x, right) << frame;
         ASSERT_GE(GetCamera().y, high) << frame;
         ASSERT_LE(GetCamera().y, 0.0f) << frame;
+    }
+    // Fighters far to one side draw the camera to that bound and no further.
+    for (const float side : {1.0f, -1.0f}) {
+        for (int frame = 0; frame < 240; ++frame) {
+            scene.GetPlayer(0)->pos.x = scene.GetPlayer(1)->pos.x = side * 1000.0f;
+            RunFrame(scene);
+        }
+        EXPECT_EQ(GetCamera().x, side > 0 ? right : left);
     }
     ASSERT_TRUE(scene.HasStage());
     int moved = 0;

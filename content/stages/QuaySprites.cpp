@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr float kTau = 6.2831853f;
-
 StagePicture Moon() {
     StagePicture p(32, 32);
     const int count = 16;

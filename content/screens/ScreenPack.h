@@ -22,7 +22,8 @@
 //   40,0 "FIGHT!" lettering  41,0 "K.O." lettering  42,0 "DOUBLE K.O."  43,0 "TIME OVER" (centre)
 // fightfx.sff / fightfx.air: action 0 hit spark, action 1 guard spark (groups 0 and 1).
 // story.sff (storyboards): 1,0 logo lettering, 1,1 moth emblem, 1,2 "PRESENTS"; 10,0 dusk
-//   sky, 10,1 dunes, 10,2 quay skyline, 10,3..10,5 intro captions; 20,0 "GAME OVER";
+//   sky, 10,1 dunes, 10,2 quay skyline, 10,3..10,5 and 10,7 intro captions, 10,6 night
+//   sky; 20,0 "GAME OVER";
 //   30,0..30,7 credit lines; 40,0 ending sunrise, 41,0..41,2 Harrier's ending lines,
 //   42,0..42,2 Kestrel's ending lines.
 // system.snd: 1,0 title move, 1,1 title choose, 1,2 title cancel; 2,0 cursor move,

@@ -39,9 +39,19 @@ ScreenArt QuaySkyline() {
     return art;
 }
 
+ScreenArt NightSky() {
+    ScreenArt art(320, 240);
+    art.VerticalGradient(0, 0, 320, 240, kNight, 0, 5);
+    art.Stars(90, 0x0a11, 0, 150);
+    art.Disc(60, 40, 14, Shade(kStar, 14));
+    art.Disc(66, 36, 12, Shade(kNight, 1));  // a crescent: the dark disc bites the bright one
+    return art;
+}
+
 ScreenArt Sunrise() {
     ScreenArt art(320, 240);
-    art.VerticalGradient(0, 0, 320, 240, kSand, 4, 14);
+    art.VerticalGradient(0, 0, 320, 120, kNight, 3, 12);
+    art.VerticalGradient(0, 120, 320, 120, kSand, 10, 15);
     art.Disc(160, 230, 60, Shade(kGold, 15));
     art.Hills(200, {6.0f}, {2}, Shade(kSand, 2));
     return art;
@@ -72,7 +82,9 @@ std::string BuildStorySprites(const std::vector<Glyph>& glyphs) {
     add(ScreenSprite(10, 2, QuaySkyline(), 0, 0));
     line(10, 3, "TWO FIGHTERS.", 2, kSteel);
     line(10, 4, "ONE CROWN.", 2, kGold);
-    line(10, 5, "FROM THE DUNES TO THE QUAY...", 2, kSteel);
+    line(10, 5, "FROM THE DUNES", 2, kSteel);
+    add(ScreenSprite(10, 6, NightSky(), 0, 0));
+    line(10, 7, "TO THE QUAY...", 2, kSteel);
     line(20, 0, "GAME OVER", 5, kRed);
     const char* credits[] = {"QUELLMOTH",       "A FIGHTING ENGINE", "FIGHTERS",         "HARRIER AND KESTREL",
                              "PICTURES, SOUNDS", "DRAWN BY CODE",     "THANK YOU",        "FOR PLAYING"};

@@ -10,65 +10,20 @@
 #include "engine/platform/files/Archives.h"
 #include "engine/platform/files/DataFiles.h"
 #include "engine/platform/system/EngineSettings.h"
-#include "tests/support/ConverterRun.h"
+#include "tests/content/GameFolder.h"
 #include "tests/support/RecordingMixer.h"
-#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <sys/wait.h>
-
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
-#include <set>
 #include <string>
-#include <thread>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kData = QM_SOURCE_DIR "/data/";
-const char* const kFighters[] = {"harrier", "kestrel"};
 // The fonts system.def and fight.def name: font1 to font3.
 constexpr int kFontCount = 3;
-
-// A game folder in a temporary place: data/ copied from the sources, chars/ beside it as
-// the install script makes it, the fighters compiled, the base directory set there.
-class GameFolder {
-public:
-    GameFolder() {
-        fs::copy(kData, dir_.Path() + "data", fs::copy_options::recursive);
-        fs::create_directory_symlink(dir_.Path() + "data/chars", dir_.Path() + "chars");
-        for (const char* name : kFighters) {
-            const std::string bin = std::string("chars/") + name + "/" + name + ".bin";
-            converted_ = converted_ && RunConverterProgram(QM_CONVERTER_PATH, dir_.Path(), {name, bin}).exitCode == 0;
-        }
-        SetBaseDirectory(BackslashSeparated(dir_.Path() + "quellmoth"));
-    }
-    ~GameFolder() {
-        ResetSystemDef();
-        GetSelectDef().Clear();
-        ResetBaseDirectory();
-    }
-
-    bool Converted() const { return converted_; }
-    std::string Path() const { return dir_.Path(); }
-    std::string Data(const std::string& relative) const { return dir_.Path() + "data/" + relative; }
-    // True when `name` is found for `reference` as the engine looks files up.
-    static bool Finds(const std::string& reference, const std::string& name) {
-        std::string found;
-        return FindDataFile(found, reference, name);
-    }
-
-private:
-    TempDir dir_;
-    bool converted_ = true;
-};
 
 // Calls `visit` for every node of the tree below `node`, with its dotted path.
 void Walk(const KeyTreeNode& node, const std::string& path,

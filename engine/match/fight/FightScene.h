@@ -281,8 +281,6 @@ private:
     ObjectHandle elements_[kElementCount];
 };
 
-// Menu modes a match returns to, by game type.
-int ReturnModeFor(int gameType);
 // Slots of the player table people control in `gameType` at the match start and at a
 // round start (bit i: slot i).
 int HumanSlots(int gameType);

@@ -32,7 +32,3 @@ int SelectScreenPlaceholder::Update(int) {
     SetSelectionPalette(4, side2 == side1 ? 2 : 1);
     return kMenuVersusScreen;
 }
-
-VersusScreenPlaceholder::VersusScreenPlaceholder() { SetLayer(kScreenLayer); }
-
-int VersusScreenPlaceholder::Update(int) { return kMenuFight; }

@@ -31,12 +31,3 @@ public:
     int Update(int arg) override;
     int Draw(SDL_Surface*, int) override { return 0; }
 };
-
-// Stands where the versus screen will be: returns 14 (the fight) on its first update.
-// Draws nothing.
-class VersusScreenPlaceholder : public GameObject {
-public:
-    VersusScreenPlaceholder();  // kind 0, layer 2, priority 256
-    int Update(int arg) override;
-    int Draw(SDL_Surface*, int) override { return 0; }
-};

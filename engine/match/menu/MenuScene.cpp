@@ -5,6 +5,7 @@
 #include "engine/match/menu/MenuModes.h"
 #include "engine/match/menu/SystemDef.h"
 #include "engine/match/menu/TitleScreen.h"
+#include "engine/match/menu/VersusScreen.h"
 #include "engine/match/stage/BackgroundSet.h"
 #include "engine/platform/files/DataFiles.h"
 #include "engine/platform/input/InputManager.h"
@@ -117,7 +118,9 @@ int MenuScene::EnterTitle() {
 int MenuScene::EnterVersusScreen() {
     if (GetMenuDemoState().demoActive) SetGameType(kGameDemo);
     if (!showVersusScreen) return OnEvent(kMenuFight);
-    AddScreenBackground("VersusBG");
-    AddObject(std::make_unique<VersusScreenPlaceholder>());
+    BackgroundSet* background = AddScreenBackground("VersusBG");
+    auto versus = std::make_unique<VersusScreen>();
+    versus->Load(systemDef, background, GetMenuDemoState().demoActive != 0);
+    AddObject(std::move(versus));
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "engine/match/menu/MenuModeScreens.h"
 #include "engine/match/menu/SystemDef.h"
 #include "engine/match/menu/TitleScreen.h"
+#include "engine/match/menu/VersusScreen.h"
 #include "engine/match/stage/BackgroundSet.h"
 #include "engine/match/storyboard/Storyboard.h"
 #include "engine/platform/files/DataFiles.h"
@@ -60,7 +61,7 @@ std::string Describe(GameObject& object) {
     if (dynamic_cast<TitleScreen*>(&object)) return "title";
     if (dynamic_cast<OptionsScreen*>(&object)) return "options";
     if (dynamic_cast<SelectScreenPlaceholder*>(&object)) return "select";
-    if (dynamic_cast<VersusScreenPlaceholder*>(&object)) return "versus";
+    if (dynamic_cast<VersusScreen*>(&object)) return "versus";
     return "?";
 }
 

@@ -310,7 +310,9 @@ int FightScene::Update(int arg) {
         ResolveHits();
         MergePendingObjects();
     }
-    if (result == 0) RunRoundState(GetSceneParam());
+    // The states past the rounds wait a tick after an object's event (a storyboard or
+    // screen that ended) before their step runs.
+    if (result == 0 && !listClearedByEvent) RunRoundState(GetSceneParam());
     if (GetSceneParam() < kRoundStateMatchOver) AdvanceGameTime();
     DeleteDeadObjects();
     if (GetSceneParam() < kRoundStateMatchOver) GetCamera().Update(1);

@@ -18,6 +18,7 @@
 #include "tests/support/SoundArchiveWriter.h"
 #include "tests/support/WavWriter.h"
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ namespace {
 std::string StoryboardText(int frames) {
     return "[SceneDef]\n[Scene 0]\nend.time = " + std::to_string(frames) + "\n";
 }
+
+// Alpha's arcade ending.
+enum Ending { kNoEnding, kEnding, kEndingMissing, kEndingWithoutScenes };
 
 // What a match showed from its end to the menu.
 struct EndRun {
@@ -49,15 +53,18 @@ protected:
     }
 
     // The match content, a system.def holding `sections` (with the storyboards the rows
-    // name) and, when `ending` is set, Alpha's [Arcade] ending.storyboard "end.def".
-    void WriteAll(const std::string& sections, bool ending, MatchContent content = MatchContent()) {
+    // name) and, unless `ending` is kNoEnding, Alpha's [Arcade] ending.storyboard
+    // "end.def": four frames long, not there, or a file without scenes.
+    void WriteAll(const std::string& sections, Ending ending, MatchContent content = MatchContent()) {
         Write(content);
-        if (ending) {
+        if (ending != kNoEnding) {
             dir_.Write("chars/a/a.def",
                        "[Info]\nname = \"Alpha\"\ndisplayname = \"Alpha\"\n[Files]\ncmd = c.cmd\ncns = c.cns\n"
                        "st = c.st\nstcommon = common.cns\nsprite = c.sff\nanim = c.air\n"
                        "[Arcade]\nending.storyboard = end.def\n");
-            dir_.Write("chars/a/end.def", StoryboardText(4));
+            std::remove((dir_.Path() + "chars/a/end.def").c_str());
+            if (ending == kEnding) dir_.Write("chars/a/end.def", StoryboardText(4));
+            if (ending == kEndingWithoutScenes) dir_.Write("chars/a/end.def", "[SceneDef]\n");
         }
         dir_.Write("data/credits.def", StoryboardText(3));
         dir_.Write("data/over.def", StoryboardText(2));
@@ -118,34 +125,37 @@ TEST_F(MatchEnd, SequencesByScreenPackAndGameType) {
         const char* what;
         int gameType;
         bool side1Wins;
-        bool ending;  // Alpha has an ending storyboard
+        Ending ending;
         std::string sections;
         const char* states;
         const char* shown;
         int mode;
     } rows[] = {
-        {"won, nothing to show", kGameArcade, true, false, "", "600 602", "", 12},
-        {"won, ending", kGameArcade, true, true, "", "400 600 602", "story:end.def", 12},
-        {"won, ending and credits", kGameArcade, true, true, kCredits, "400 500 600 602",
+        {"won, nothing to show", kGameArcade, true, kNoEnding, "", "600 602", "", 12},
+        {"won, ending", kGameArcade, true, kEnding, "", "400 600 602", "story:end.def", 12},
+        {"won, ending and credits", kGameArcade, true, kEnding, kCredits, "400 500 600 602",
          "story:end.def story:credits.def", 12},
-        {"won, the ending before the win screen", kGameArcade, true, true, kWinScreen, "400 600 602",
+        {"won, the ending before the win screen", kGameArcade, true, kEnding, kWinScreen, "400 600 602",
          "story:end.def", 12},
-        {"won, win screen", kGameArcade, true, false, kWinScreen, "501 502 600 602", "win", 12},
-        {"won, win screen and credits", kGameTeamArcade, true, false, std::string(kWinScreen) + kCredits,
+        {"won, win screen", kGameArcade, true, kNoEnding, kWinScreen, "501 502 600 602", "win", 12},
+        {"won, ending not found", kGameArcade, true, kEndingMissing, kWinScreen, "501 502 600 602", "win", 12},
+        {"won, ending without scenes", kGameArcade, true, kEndingWithoutScenes, "", "400 600 602", "story:end.def",
+         12},
+        {"won, win screen and credits", kGameTeamArcade, true, kNoEnding, std::string(kWinScreen) + kCredits,
          "501 502 500 600 602", "win story:credits.def", 12},
-        {"won, credits turned off", kGameArcade, true, false,
+        {"won, credits turned off", kGameArcade, true, kNoEnding,
          "[End Credits]\nenabled = 0\nstoryboard = credits.def\n", "600 602", "", 12},
-        {"won, credits storyboard missing", kGameArcade, true, false,
+        {"won, credits storyboard missing", kGameArcade, true, kNoEnding,
          "[End Credits]\nenabled = 1\nstoryboard = gone.def\n", "600 602", "", 12},
-        {"lost, nothing to show", kGameArcade, false, false, "", "451 600 602", "", 12},
-        {"lost, continue screen", kGameArcade, false, false, kContinue, "451 452 600 602", "continue", 12},
-        {"lost, continue and game over", kGameArcade, false, false, std::string(kContinue) + kGameOver,
+        {"lost, nothing to show", kGameArcade, false, kNoEnding, "", "451 600 602", "", 12},
+        {"lost, continue screen", kGameArcade, false, kNoEnding, kContinue, "451 452 600 602", "continue", 12},
+        {"lost, continue and game over", kGameArcade, false, kNoEnding, std::string(kContinue) + kGameOver,
          "451 452 450 600 602", "continue story:over.def", 12},
-        {"lost, game over", kGameTeamArcade, false, false, kGameOver, "451 450 600 602", "story:over.def", 12},
-        {"lost, continue turned off", kGameArcade, false, false,
+        {"lost, game over", kGameTeamArcade, false, kNoEnding, kGameOver, "451 450 600 602", "story:over.def", 12},
+        {"lost, continue turned off", kGameArcade, false, kNoEnding,
          "[Continue Screen]\nenabled = 0\n", "451 600 602", "", 12},
-        {"versus", kGameVersus, true, true, std::string(kWinScreen) + kCredits + kContinue, "600 602", "", 2},
-        {"watch", kGameWatch, false, false, kContinue, "600 602", "", 9},
+        {"versus", kGameVersus, true, kEnding, std::string(kWinScreen) + kCredits + kContinue, "600 602", "", 2},
+        {"watch", kGameWatch, false, kNoEnding, kContinue, "600 602", "", 9},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -173,7 +183,7 @@ TEST_F(MatchEnd, SequencesByScreenPackAndGameType) {
 TEST_F(MatchEnd, ADemoEndsWithAFadeOfThreeTimesTheLength) {
     MatchContent content;
     content.time = 99;
-    WriteAll("[Demo Mode]\nfight.endtime = 5\n", false, content);
+    WriteAll("[Demo Mode]\nfight.endtime = 5\n", kNoEnding, content);
     Start(kGameDemo);
     const EndRun run = PlayToTheEnd();
     EXPECT_EQ(run.states, "601 602");
@@ -212,7 +222,7 @@ TEST_F(MatchEndPoses, TheDefeatedStandCentredOnTheCameraUnderTheContinueScreen) 
         content.animations = row.animations;
         // A stage script (kind 1, side 1, id -128) is no side player: never counted or posed.
         content.stageFiles = {{"stages/s.def", "[BGdef]\nspr = s.sff\n[Script]\nStageScript = chars/b/b.def\n"}};
-        WriteAll(kContinue, false, content);
+        WriteAll(kContinue, kNoEnding, content);
         GetTeamSetup(1) = {row.members > 1 ? kTeamSimul : kTeamSingle, row.members, 0};
         for (int m = 1; m < row.members; ++m) GetSelection().selectedCharacter[m] = m % 2;
         Start(kGameArcade);
@@ -251,7 +261,7 @@ TEST_F(MatchEndPoses, TheWinnerShowsItsVictoryActionUnderTheWinScreen) {
     for (const auto& row : rows) {
         MatchContent content;
         content.animations = row.animations;
-        WriteAll(kWinScreen, false, content);
+        WriteAll(kWinScreen, kNoEnding, content);
         Start(kGameArcade);
         Character* winner = P(0);
         Character* loser = P(1);

@@ -66,6 +66,7 @@ public:
     int FrameCount() const { return frames_; }
     bool Leaving() const { return leaving_; }
     const Fader& GetFader() const { return *fader_; }
+    BackgroundSet* Background() const { return background_; }  // the scene's VersusBG set
 
 private:
     void ReadSide(Side& side, const char* prefix);

@@ -207,15 +207,16 @@ TEST_F(MenuSceneTest, ModesThatEndTheMenu) {
     EXPECT_EQ(GetNextSceneId(), 2);
 }
 
-TEST_F(MenuSceneTest, TheVersusScreenStandInStartsTheFight) {
-    pack_.WriteSystemDef("");
+TEST_F(MenuSceneTest, TheVersusScreenStartsTheFight) {
+    pack_.WriteSystemDef("[VS Screen]\ntime = 0\n");
     ASSERT_EQ(Start(kMenuTitle), 0);
     SetGameType(kGameVersus);
     scene_->showVersusScreen = 1;
     EXPECT_EQ(scene_->OnEvent(kMenuVersusScreen), 0);
     EXPECT_EQ(Objects(), "bg:TitleBG title bg:VersusBG versus");
     EXPECT_EQ(GetGameType(), kGameVersus);
-    EXPECT_EQ(Frame(), 1);
+    EXPECT_EQ(Frame(), 0);
+    EXPECT_EQ(Frame(), 1) << "once its time has passed";
     EXPECT_EQ(GetNextSceneId(), 2);
     // In a demo mode 13 plays game type 10, whatever the select screen set.
     GetMenuDemoState().demoActive = 1;

@@ -1,5 +1,5 @@
-// MenuModeScreens.cpp -- the options screen and the select and versus stand-ins.
-#include "engine/match/menu/MenuModeScreens.h"
+// OptionsScreen.cpp -- the screen of the options mode.
+#include "engine/match/menu/OptionsScreen.h"
 
 #include "engine/match/menu/MenuModes.h"
 #include "engine/platform/input/InputManager.h"
@@ -17,6 +17,3 @@ int OptionsScreen::Update(int) {
     return (input.RemapFacingBits(input.pressed) & kInputEscape) ? kMenuTitle : 0;
 }
 
-VersusScreenPlaceholder::VersusScreenPlaceholder() { SetLayer(kScreenLayer); }
-
-int VersusScreenPlaceholder::Update(int) { return kMenuFight; }

@@ -61,36 +61,53 @@ StagePicture Dunes(int width, int height, float base, float a1, float a2, uint32
     return p;
 }
 
-// A weathered stone column of the ruin, lit from the left, joints every 14 rows.
-void Column(StagePicture& p, int left, int right, int top, int bottom, int stone, int shades, uint32_t seed) {
+// A weathered stone block of the ruin, lit from the left as a rounded surface, with
+// joints every 14 rows; `flutes` cuts a groove every 4 columns.
+void Stone(StagePicture& p, int left, int right, int top, int bottom, int stone, int shades, uint32_t seed,
+           bool flutes = false) {
     for (int x = left; x < right; ++x) {
         const float u = (x - left + 0.5f) / (right - left);
         const float round = 1.0f - std::fabs(u - 0.3f) * 1.4f;
         for (int y = top; y < bottom; ++y) {
             float t = 0.25f + 0.65f * round + 0.12f * (PixelHash(x, y, seed) - 0.5f);
             if ((y - top) % 14 == 13) t -= 0.3f;
+            if (flutes && (x - left) % 4 == 3) t -= 0.22f;
             p.Set(x, y, StagePicture::Shade(x, y, stone, shades, t));
         }
     }
 }
 
+// Clears the picture above a jagged line from x0 to x1 that wanders around `y`.
+void BreakTop(StagePicture& p, int x0, int x1, int y, int depth, uint32_t seed) {
+    for (int x = x0; x < x1; ++x) {
+        const int cut = y + static_cast<int>(depth * PixelHash(x / 3, 0, seed));
+        for (int row = 0; row < cut; ++row) p.Set(x, row, 0);
+    }
+}
+
+// Two columns on their plinths: the left one whole, with its capital and a broken piece
+// of the lintel it carried; the right one snapped off; a fallen drum between them.
 StagePicture Ruin() {
-    StagePicture p(100, 96);
+    StagePicture p(110, 96);
     const int shades = 24;
     const int stone = p.AddRamp(shades, {64, 36, 48}, {226, 150, 112});
-    Column(p, 14, 34, 12, 96, stone, shades, 11);
-    Column(p, 10, 38, 4, 12, stone, shades, 12);  // its capital
-    Column(p, 66, 86, 40, 96, stone, shades, 13);
-    // The broken top of the right column: a jagged edge.
-    for (int x = 66; x < 86; ++x) {
-        const int cut = 40 + static_cast<int>(6 * PixelHash(x / 3, 0, 14));
-        for (int y = 40; y < cut; ++y) p.Set(x, y, 0);
-    }
-    // A fallen block at its foot, and the lintel's broken piece leaning on it.
-    Column(p, 52, 98, 84, 96, stone, shades, 15);
-    for (int y = 70; y < 84; ++y)
-        for (int x = 40 + (84 - y) / 2; x < 58 + (84 - y) / 2; ++x)
-            p.Set(x, y, StagePicture::Shade(x, y, stone, shades, 0.35f + 0.1f * PixelHash(x, y, 16)));
+    Stone(p, 10, 38, 88, 96, stone, shades, 10);         // left plinth
+    Stone(p, 14, 34, 12, 88, stone, shades, 11, true);   // left shaft
+    Stone(p, 10, 38, 7, 12, stone, shades, 12);          // its capital
+    Stone(p, 6, 64, 0, 7, stone, shades, 17);            // the lintel's piece
+    for (int x = 56; x < 64; ++x)                        // its broken end
+        for (int y = 0; y < 7; ++y)
+            if (PixelHash(x, y / 2, 18) < (x - 55) / 9.0f) p.Set(x, y, 0);
+    Stone(p, 68, 94, 88, 96, stone, shades, 19);         // right plinth
+    Stone(p, 72, 90, 40, 88, stone, shades, 13, true);   // right shaft
+    BreakTop(p, 72, 90, 40, 7, 14);
+    // The fallen drum, on its side against the right plinth.
+    for (int y = 76; y < 88; ++y)
+        for (int x = 44; x < 66; ++x) {
+            const float v = (y - 76 + 0.5f) / 12.0f;
+            p.Set(x, y, StagePicture::Shade(x, y, stone, shades, 0.3f + 0.5f * (1.0f - std::fabs(v - 0.35f) * 1.5f) +
+                                                                     0.1f * (PixelHash(x, y, 16) - 0.5f)));
+        }
     return p;
 }
 
@@ -190,7 +207,7 @@ SffArchive BuildDuneSprites() {
     a.sprites.push_back(StageSprite(40, 1, CloudBand(256, 24, 6, 6), 0, 0));
     a.sprites.push_back(StageSprite(50, 0, Dunes(256, 60, 24, 9, 6, 1, {46, 24, 56}, {132, 62, 84}), 0, 0));
     a.sprites.push_back(StageSprite(51, 0, Dunes(256, 84, 24, 12, 7, 2, {80, 40, 48}, {200, 108, 74}), 0, 0));
-    a.sprites.push_back(StageSprite(60, 0, Ruin(), 50, 96));
+    a.sprites.push_back(StageSprite(60, 0, Ruin(), 55, 96));
     a.sprites.push_back(StageSprite(61, 0, LanternPost(), 4, 100));
     const float strengths[] = {1.0f, 0.78f, 0.92f, 0.66f};
     const float leans[] = {0.0f, -0.6f, 0.4f, -0.3f};

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr float kTau = 6.2831853f;
-
 StagePicture Moon() {
     StagePicture p(32, 32);
     const int count = 16;
@@ -168,31 +166,38 @@ StagePicture Crate() {
     return p;
 }
 
+// The post with its lamp's housing: a cap, a frame and dim glass that the lamp's light
+// (drawn additively over it) brightens.
 StagePicture LampPost() {
     StagePicture p(16, 100);
     const int iron = p.AddRamp(6, {6, 8, 12}, {60, 66, 80});
+    const int glass = p.AddRamp(4, {40, 30, 20}, {110, 80, 44});
     for (int y = 14; y < 100; ++y)
         for (int x = 7; x < 10; ++x) p.Set(x, y, static_cast<uint8_t>(iron + 4 - (x - 7)));
     p.Fill(4, 90, 12, 100, static_cast<uint8_t>(iron + 2));  // its foot
-    p.Fill(5, 12, 11, 14, static_cast<uint8_t>(iron + 3));   // the lamp's seat
+    p.Fill(4, 12, 12, 14, static_cast<uint8_t>(iron + 3));   // the lamp's seat
+    p.Fill(4, 3, 12, 12, static_cast<uint8_t>(iron + 1));    // the frame
+    for (int y = 4; y < 11; ++y)
+        for (int x = 5; x < 11; ++x) p.Set(x, y, StagePicture::Shade(x, y, glass, 4, 1.0f - (y - 4) / 8.0f));
+    for (int y = 0; y < 3; ++y) p.Fill(6 - y, y, 10 + y, y + 1, static_cast<uint8_t>(iron + 2));  // the cap
     return p;
 }
 
-// The lamp head at `strength`, with its halo; axis at the seat on the post.
-StagePicture Lamp(float strength) {
-    StagePicture p(40, 40);
-    const int glow = p.AddRamp(16, {{0, {24, 20, 26}}, {0.6f, {200, 140, 60}}, {1, {255, 244, 200}}});
-    const int iron = p.AddRamp(3, {10, 10, 16}, {50, 54, 66});
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 40; ++x) {
-            const float d = std::hypot(x + 0.5f - 20, y + 0.5f - 24);
-            const float t = strength * std::max(0.0f, 1.0f - d / (10 + 8 * strength));
-            if (t > 0.08f && PixelHash(x, y, 81) < t * 1.6f) p.Set(x, y, StagePicture::Shade(x, y, glow, 16, t * 0.7f));
+// The lamp's light at `strength`: a hot core and a soft halo, for additive drawing;
+// axis at its centre.
+StagePicture LampLight(float strength) {
+    StagePicture p(56, 56);
+    const int shades = 24;
+    const int light = p.AddRamp(shades, {{0, {2, 2, 2}}, {0.5f, {120, 80, 30}}, {1, {255, 236, 180}}});
+    for (int y = 0; y < 56; ++y)
+        for (int x = 0; x < 56; ++x) {
+            const float d = std::hypot(x + 0.5f - 28, y + 0.5f - 28);
+            const float halo = std::max(0.0f, 1.0f - d / (16 + 11 * strength));
+            const float core = std::max(0.0f, 1.0f - d / 5.0f);
+            const float t = strength * (0.6f * halo * std::sqrt(halo) + core);
+            const uint8_t index = StagePicture::Shade(x, y, light, shades, t);
+            if (index != light) p.Set(x, y, index);
         }
-    for (int y = 20; y < 30; ++y)
-        for (int x = 16; x < 24; ++x) p.Set(x, y, StagePicture::Shade(x, y, glow, 16, 0.45f + 0.55f * strength));
-    p.Fill(15, 18, 25, 20, static_cast<uint8_t>(iron + 1));  // the cap
-    p.Fill(16, 30, 24, 32, static_cast<uint8_t>(iron + 2));  // the base on its seat
     return p;
 }
 
@@ -237,7 +242,7 @@ SffArchive BuildQuaySprites() {
     a.sprites.push_back(StageSprite(70, 0, Crate(), 0, 26));
     a.sprites.push_back(StageSprite(75, 0, LampPost(), 8, 100));
     const float lamps[] = {1.0f, 0.86f, 0.95f, 0.2f};
-    for (int i = 0; i < 4; ++i) a.sprites.push_back(StageSprite(76, i, Lamp(lamps[i]), 20, 32));
+    for (int i = 0; i < 4; ++i) a.sprites.push_back(StageSprite(76, i, LampLight(lamps[i]), 28, 28));
     a.sprites.push_back(StageSprite(80, 0, PierFloor(), 0, 0));
     return a;
 }

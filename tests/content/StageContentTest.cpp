@@ -21,6 +21,7 @@
 #include "engine/platform/system/GameRandom.h"
 #include "engine/platform/system/GameType.h"
 #include "engine/platform/system/MainLoop.h"
+#include "engine/script/CompiledScript.h"
 #include "tests/support/ConverterRun.h"
 #include "tests/support/RecordingMixer.h"
 #include "tests/support/TempDir.h"
@@ -40,11 +41,12 @@ const std::string kData = kSource + "data/";
 
 // What each bundled stage must hold beyond sprites that exist.
 struct BundledStage {
-    const char* name;  // data/stages/<name>.def, data/sound/<name>.wav
+    const char* name;   // data/stages/<name>.def, data/sound/<name>.wav
+    const char* title;  // its [Info] name, shown by the stage choice
     bool parallaxFloor;
     bool reflection;
 };
-const BundledStage kStages[] = {{"dune", false, false}, {"quay", true, true}};
+const BundledStage kStages[] = {{"dune", "Ember Dunes", false, false}, {"quay", "Lantern Quay", true, true}};
 
 std::string StagePath(const BundledStage& s) { return kData + "stages/" + s.name + ".def"; }
 
@@ -142,7 +144,7 @@ TEST_F(BundledStages, EachBuildsWholeWithoutAMessage) {
         for (const SpriteEntry& e : stage.sprites->entries) EXPECT_NE(e.surface, nullptr) << e.group << "," << e.image;
         ExpectWhole(stage);
 
-        EXPECT_NE(stage.GetString("Info", "name", 0, nullptr), nullptr);
+        EXPECT_STREQ(stage.GetString("Info", "name", 0, ""), s.title);
         EXPECT_FALSE(stage.ctrlDefs.empty());
         bool anim = false, tiled = false, moving = false, parallax = false;
         for (const BgElement& e : stage.elements) {
@@ -224,7 +226,7 @@ namespace {
 
 // A game folder holding the bundled fighters (compiled here), the shared states and
 // one bundled stage, as the base directory of a match.
-class StageMatch : public ::testing::Test {
+class StageMatch : public ::testing::TestWithParam<BundledStage> {
 protected:
     void SetUp() override {
         ResetMainLoop();
@@ -283,47 +285,65 @@ protected:
 
 }  // namespace
 
-// Two computer-controlled fighters fight for 600 ticks: the stage loads without a
-// message, its music starts, the camera keeps within its bounds, and the elements move.
-TEST_F(StageMatch, TheBundledFightersFightOnEachStage) {
-    for (const BundledStage& s : kStages) {
-        SCOPED_TRACE(s.name);
-        RecordingMixer mixer;
-        ScopedMixer scoped(mixer);
-        Screen screen;
-        ASSERT_NE(screen.Target(), nullptr);
-        ASSERT_NO_FATAL_FAILURE(WriteGame(s));
-        SetGameType(kGameWatch);
-        SetNextScene(2, 0);
-        FightScene scene;
-        testing::internal::CaptureStdout();
-        scene.Init(0);
-        const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(out.find("BGdef"), std::string::npos) << out;
-        ASSERT_TRUE(scene.HasStage());
-        const BackgroundSet& stage = *scene.GetStage();
-        EXPECT_GT(stage.elements.size(), 8u);
-        ASSERT_EQ(mixer.musicPaths.size(), 1u);
-        EXPECT_NE(mixer.musicPaths[0].find(std::string(s.name) + ".wav"), std::string::npos);
-
-        const float left = stage.GetFloat("Camera", "boundleft", 0, 0), right = stage.GetFloat("Camera", "boundright", 0, 0);
-        const float high = stage.GetFloat("Camera", "boundhigh", 0, 0);
-        std::vector<float> before;
-        for (const BgElement& e : stage.elements) before.push_back(e.x + e.y);
-        for (int frame = 0; frame < 600; ++frame) {
-            RunFrame(scene);
-            ASSERT_GE(GetCamera().x, left) << frame;
-            ASSERT_LE(GetCamera().x, right) << frame;
-            ASSERT_GE(GetCamera().y, high) << frame;
-            ASSERT_LE(GetCamera().y, 0.0f) << frame;
-        }
-        ASSERT_TRUE(scene.HasStage());
-        int moved = 0;
-        for (size_t i = 0; i < stage.elements.size(); ++i) moved += stage.elements[i].x + stage.elements[i].y != before[i];
-        EXPECT_GE(moved, 2) << "drifting and swaying elements";
-        ASSERT_NE(scene.GetPlayer(0), nullptr);
-        ASSERT_NE(scene.GetPlayer(1), nullptr);
-        scene.Finish();
-        ResetSelectDef();
+// Two computer-controlled fighters play 600 ticks: the stage choice shows the stage's
+// name, the stage loads without a message, its music starts, the camera keeps within
+// its bounds and reaches them when the fighters go far, and the elements move.
+TEST_P(StageMatch, TheBundledFightersPlayOnIt) {
+    const BundledStage& s = GetParam();
+    RecordingMixer mixer;
+    ScopedMixer scoped(mixer);
+    Screen screen;
+    ASSERT_NE(screen.Target(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(WriteGame(s));
+    EXPECT_EQ(GetSelectDef().stageNames, std::vector<std::string>{s.title});
+    SetGameType(kGameWatch);
+    SetNextScene(2, 0);
+    FightScene scene;
+    testing::internal::CaptureStdout();
+    scene.Init(0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("BGdef"), std::string::npos) << out;
+    ASSERT_TRUE(scene.HasStage());
+    const BackgroundSet& stage = *scene.GetStage();
+    EXPECT_GT(stage.elements.size(), 8u);
+    ASSERT_EQ(mixer.musicPaths.size(), 1u);
+    EXPECT_NE(mixer.musicPaths[0].find(std::string(s.name) + ".wav"), std::string::npos);
+    ASSERT_NE(scene.GetPlayer(0), nullptr);
+    ASSERT_NE(scene.GetPlayer(1), nullptr);
+    for (int slot : {0, 1}) {
+        ASSERT_NE(scene.GetPlayer(slot)->script, nullptr);
+        EXPECT_TRUE(scene.GetPlayer(slot)->script->IsLoaded()) << "slot " << slot;
     }
+    EXPECT_EQ(scene.GetPlayer(0)->pos.x, -70.0f) << "the stage's start positions";
+    EXPECT_EQ(scene.GetPlayer(1)->pos.x, 70.0f);
+
+    const float left = stage.GetFloat("Camera", "boundleft", 0, 0), right = stage.GetFloat("Camera", "boundright", 0, 0);
+    const float high = stage.GetFloat("Camera", "boundhigh", 0, 0);
+    std::vector<float> before;
+    for (const BgElement& e : stage.elements) before.push_back(e.x + e.y);
+    for (int frame = 0; frame < 600; ++frame) {
+        RunFrame(scene);
+        ASSERT_GE(GetCamera().x, left) << frame;
+        ASSERT_LE(GetCamera().x, right) << frame;
+        ASSERT_GE(GetCamera().y, high) << frame;
+        ASSERT_LE(GetCamera().y, 0.0f) << frame;
+    }
+    // Fighters far to one side draw the camera to that bound and no further.
+    for (const float side : {1.0f, -1.0f}) {
+        for (int frame = 0; frame < 240; ++frame) {
+            scene.GetPlayer(0)->pos.x = scene.GetPlayer(1)->pos.x = side * 1000.0f;
+            RunFrame(scene);
+        }
+        EXPECT_EQ(GetCamera().x, side > 0 ? right : left);
+    }
+    ASSERT_TRUE(scene.HasStage());
+    int moved = 0;
+    for (size_t i = 0; i < stage.elements.size(); ++i) moved += stage.elements[i].x + stage.elements[i].y != before[i];
+    EXPECT_GE(moved, 2) << "drifting and swaying elements";
+    EXPECT_NE(scene.GetPlayer(0), nullptr);
+    EXPECT_NE(scene.GetPlayer(1), nullptr);
+    scene.Finish();
 }
+
+INSTANTIATE_TEST_SUITE_P(BundledStages, StageMatch, ::testing::ValuesIn(kStages),
+                         [](const ::testing::TestParamInfo<BundledStage>& info) { return std::string(info.param.name); });

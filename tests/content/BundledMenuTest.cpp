@@ -1,0 +1,165 @@
+// BundledMenuTest.cpp -- the menus run on the bundled screen pack as the game runs them:
+// the logo and the intro play their whole length and hand over to the title, which
+// draws a full picture, leads to a select screen and, left alone, starts a demo match
+// between two bundled fighters. The engine program itself starts on the pack and keeps
+// running.
+#include "engine/match/menu/MenuModes.h"
+#include "engine/match/menu/MenuScene.h"
+#include "engine/match/menu/SelectDef.h"
+#include "engine/match/menu/SystemDef.h"
+#include "engine/match/menu/TitleScreen.h"
+#include "engine/match/menu/Selection.h"
+#include "engine/match/storyboard/Storyboard.h"
+#include "engine/platform/files/Archives.h"
+#include "engine/platform/input/InputManager.h"
+#include "engine/platform/render/Rasterizer.h"
+#include "engine/platform/render/Renderer.h"
+#include "engine/platform/render/Video.h"
+#include "engine/platform/system/EngineControls.h"
+#include "engine/platform/system/EngineSettings.h"
+#include "engine/platform/system/GameType.h"
+#include "engine/platform/system/MainLoop.h"
+#include "engine/platform/system/ScreenPackNames.h"
+#include "tests/content/GameFolder.h"
+#include "tests/platform/input/FakeKeyboard.h"
+#include "tests/support/RecordingMixer.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+
+class BundledMenu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetAll();
+        ASSERT_TRUE(game_.Converted());
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+        VideoSettings settings;
+        settings.stretch = false;
+        ASSERT_TRUE(InitVideo(settings));
+    }
+    void TearDown() override {
+        scene_.reset();
+        ShutdownVideo();
+        FreeRasterizer();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        FreeArchives();
+        ResetAll();
+    }
+    static void ResetAll() {
+        ResetEngineSettings();
+        ResetMainLoop();
+        ResetMenuDemoState();
+        ResetTitleScreenMemory();
+        ResetGameType();
+        ResetInputManager();
+        ResetEngineControls();
+        ResetScreenPackNames();
+        ResetArchives();
+    }
+
+    // One frame as the main loop runs it: keys read, the scene updated, then drawn.
+    int Frame(std::initializer_list<int> keys = {}) {
+        keyboard_.Hold(keys);
+        GetInputManager().Poll();
+        const int result = scene_->Update(1);
+        if (result == 0) scene_->Draw(GetTargetSurface());
+        return result;
+    }
+    template <typename T>
+    bool Shows() const {
+        for (const auto& object : scene_->Objects())
+            if (dynamic_cast<T*>(object.get())) return true;
+        return false;
+    }
+    // Frames until the title shows (at most `limit`); the count, or -1.
+    int FramesUntilTitle(int limit) {
+        for (int n = 1; n <= limit; ++n) {
+            if (Frame() != 0) return -1;
+            if (Shows<TitleScreen>()) return n;
+        }
+        return -1;
+    }
+    // The number of different colours on the screen.
+    static size_t Colours() {
+        SDL_Surface* s = GetTargetSurface();
+        std::set<uint16_t> seen;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+            seen.insert(row, row + s->w);
+        }
+        return seen.size();
+    }
+
+    RecordingMixer mixer_;
+    ScopedMixer scopedMixer_{mixer_};
+    GameFolder game_;
+    FakeKeyboard keyboard_;
+    std::unique_ptr<MenuScene> scene_ = std::make_unique<MenuScene>();
+};
+
+TEST_F(BundledMenu, LogoAndIntroPlayThroughToTheTitle) {
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(scene_->Init(kMenuLogo), 0);
+    ASSERT_TRUE(Shows<Storyboard>());
+    // The logo (180 frames) and the intro's two scenes (240 each), each storyboard
+    // ending one update after its last scene: a storyboard that failed to load would
+    // reach the title early.
+    EXPECT_EQ(FramesUntilTitle(1000), 181 + 481);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(mixer_.musicCalls.empty(), false) << "the intro and the title start their music";
+
+    for (int n = 0; n < 30; ++n) Frame();  // past the fade-in
+    EXPECT_GT(Colours(), 40u) << "sky, hills, moth, lettering, panel and menu text";
+}
+
+TEST_F(BundledMenu, TheTitleLeadsToTheVersusSelectScreen) {
+    ASSERT_EQ(scene_->Init(kMenuTitle), 0);
+    ASSERT_TRUE(Shows<TitleScreen>());
+    for (int n = 0; n < 20; ++n) Frame();
+    Frame({SDLK_DOWN});
+    Frame();
+    EXPECT_EQ(Frame({SDLK_x}), 0);  // b chooses the item under the cursor
+    for (int n = 0; n < 20 && Shows<TitleScreen>(); ++n) Frame();  // the fade-out
+    EXPECT_FALSE(Shows<TitleScreen>());
+    EXPECT_EQ(GetGameType(), 1) << "versus";
+}
+
+TEST_F(BundledMenu, AnIdleTitleStartsADemoBetweenTwoBundledFighters) {
+    ASSERT_EQ(scene_->Init(kMenuTitle), 0);
+    int frames = 0, result = 0;
+    while (result == 0 && frames < 700) {
+        result = Frame();
+        ++frames;
+    }
+    // Ten seconds of idling, the fade-out, then the menu ends for the match.
+    EXPECT_EQ(result, 1);
+    EXPECT_GT(frames, 600);
+    EXPECT_EQ(GetNextSceneId(), 2);
+    for (int slot : {0, 4}) EXPECT_TRUE(GetSelectDef().IsCharacterEntry(GetSelectedCharacter(slot))) << slot;
+}
+
+// The program on the bundled folder: it must not end by itself (a screen pack it cannot
+// read ends it at once with 255). It runs until it is stopped.
+TEST(BundledProgram, StartsOnTheBundledPackAndKeepsRunning) {
+    GameFolder game;
+    ASSERT_TRUE(game.Converted());
+    std::filesystem::copy_file(QM_ENGINE_PATH, game.Path() + "quellmoth");
+    const std::string command = "cd '" + game.Path() +
+                                "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 3 ./quellmoth </dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGKILL) << "the program ended by itself";
+}
+
+}  // namespace

@@ -22,6 +22,8 @@ constexpr long long kMiB = 1024 * 1024;
 TEST(DemoRun, IdleTitleRunsDemoMatchesWithoutFaultAndWithFlatMemory) {
     GameFolder folder("[Debug]\nSpeedup = 1\n");
     ASSERT_TRUE(folder.Ready()) << folder.problems;
+    // Demo fights long enough for rounds to be decided, not only cut off.
+    folder.AppendToSystemDef("[Demo Mode]\nfight.endtime = 6000\n");
     const std::string report = folder.Path() + "demo.report";
     const DriverRun run =
         RunDriver({"game", folder.Path(), std::to_string(kFrames), std::to_string(kSampleFrame), report}, report + ".log");

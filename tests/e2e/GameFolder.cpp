@@ -8,6 +8,7 @@
 #include "tests/support/WavWriter.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -60,6 +61,8 @@ GameFolder::GameFolder(const std::string& configLines) {
     MendKnownFaults();
     WriteStandIns();
     ConvertFighters();
+    for (const std::string& mend : mended) std::printf("[ note ] mended in the copy: %s\n", mend.c_str());
+    for (const std::string& file : standIns) std::printf("[ note ] stand-in for the missing bundled %s\n", file.c_str());
 }
 
 bool GameFolder::Has(const std::string& relative) const { return fs::is_regular_file(Path() + relative); }

@@ -24,10 +24,18 @@ xdotool mousemove --window "$window" 20 20  # the keys go where the pointer is
 # Each key is held for a few frames, so the engine's frame sees it held.
 press() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.4; }
 
-sleep 1.5         # the title fades in
+# Button a skips the logo and intro storyboards and does nothing on the title.
+sleep 1; press z; sleep 1; press z; sleep 1; press z
+sleep 1.5
 press Down        # "versus"
-press x           # button b chooses it; the select and versus screens lead to the match
-sleep 4           # the intro, the round and fight announcements, then the round runs
+press x           # button b chooses it
+sleep 1.5         # the select screen fades in
+press x           # side 1 takes its cell (harrier) in palette 2, and owns the stage choice
+press Right       # the first stage rather than a random one
+press x
+press KP_Divide   # side 2 (key set 1, button b) takes its cell (kestrel)
+sleep 4           # the versus screen
+sleep 7           # the intro, the round and fight announcements, then the fighters stand
 xdotool keydown w; press F12; xdotool keyup w   # continuous capture on
 sleep 3
 xdotool keydown w; press F12; xdotool keyup w   # and off again

@@ -15,9 +15,9 @@
 //
 // Match reports hold one line per tick while the players are in the table: the tick,
 // round state, round, timer, wins, and per player its id, state, position (exact float
-// bits), life and power. Every report ends with a "summary" line. The frame clock is a
-// counter (slow motion and pacing never sleep); the exit code is 0 when the run ended as
-// asked, else non-zero with the reason on standard error.
+// bits), life, power and assert flags. Every report ends with a "summary" line. The
+// frame clock is a counter (slow motion and pacing never sleep); the exit code is 0 when
+// the run ended as asked, else non-zero with the reason on standard error.
 #include "engine/actors/characters/Character.h"
 #include "engine/actors/controllers/StateControllers.h"
 #include "engine/match/fight/FightScene.h"

@@ -150,16 +150,18 @@ TEST_F(BundledMenu, AnIdleTitleStartsADemoBetweenTwoBundledFighters) {
 }
 
 // The program on the bundled folder: it must not end by itself (a screen pack it cannot
-// read ends it at once with 255). It runs until it is stopped.
-TEST(BundledProgram, StartsOnTheBundledPackAndKeepsRunning) {
+// read ends it at once with 255); it runs until it is stopped, and a SIGTERM stops it
+// (SDL's own handler would turn the signal into an event the main loop never reads).
+TEST(BundledProgram, StartsOnTheBundledPackAndRunsUntilTerminated) {
     GameFolder game;
     ASSERT_TRUE(game.Converted());
     std::filesystem::copy_file(QM_ENGINE_PATH, game.Path() + "quellmoth");
     const std::string command = "cd '" + game.Path() +
-                                "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 3 ./quellmoth </dev/null";
+                                "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s TERM -k 20 3 ./quellmoth </dev/null";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGKILL) << "the program ended by itself";
+    // timeout exits with 124 when its TERM ended the program, 137 when it had to KILL it.
+    EXPECT_EQ(WEXITSTATUS(status), 124) << "the program ended by itself or ignored SIGTERM";
 }
 
 }  // namespace

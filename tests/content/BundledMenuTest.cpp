@@ -58,6 +58,7 @@ protected:
     }
     static void ResetAll() {
         ResetEngineSettings();
+        GetEngineSettings().speedup = true;  // no waiting between frames
         ResetMainLoop();
         ResetMenuDemoState();
         ResetTitleScreenMemory();
@@ -68,13 +69,10 @@ protected:
         ResetArchives();
     }
 
-    // One frame as the main loop runs it: keys read, the scene updated, then drawn.
+    // One frame as the main loop runs it: input, update, then drawing and presenting.
     int Frame(std::initializer_list<int> keys = {}) {
         keyboard_.Hold(keys);
-        GetInputManager().Poll();
-        const int result = scene_->Update(1);
-        if (result == 0) scene_->Draw(GetTargetSurface());
-        return result;
+        return RunFrame(*scene_);
     }
     template <typename T>
     bool Shows() const {

@@ -43,9 +43,10 @@ bool EndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// The resources the nodes of a screen tree name: each "spr" must be in `sprites` (the
-// fighters' own 9000 portraits aside), each "snd" in `sounds`, each font a font the
-// definition has with a bank the fonts hold and an alignment drawing knows.
+// The nodes of a screen tree: each "spr" must be in `sprites` (the fighters' own 9000
+// portraits aside), each "snd" in `sounds`, each font a font the definition has with a
+// bank the fonts hold and an alignment drawing knows, and each "pos" inside the
+// 320x240 frame.
 void ExpectTreeResourcesExist(const KeyTreeNode& root, SpriteArchive& sprites, const SoundArchive* sounds) {
     Walk(root, "", [&](const KeyTreeNode& node, const std::string& path) {
         if (KeyNameEquals(node.name, "spr")) {
@@ -61,6 +62,12 @@ void ExpectTreeResourcesExist(const KeyTreeNode& root, SpriteArchive& sprites, c
             EXPECT_LE(IntValue(node, 1, 0), 5) << path << ": the glyph fonts hold six banks";
             EXPECT_GE(IntValue(node, 2, 0), -1) << path;
             EXPECT_LE(IntValue(node, 2, 0), 1) << path;
+        } else if (KeyNameEquals(node.name, "pos")) {
+            ASSERT_EQ(node.values.size(), 2u) << path;
+            EXPECT_GE(IntValue(node, 0, -1), 0) << path;
+            EXPECT_LE(IntValue(node, 0, -1), 320) << path;
+            EXPECT_GE(IntValue(node, 1, -1), 0) << path;
+            EXPECT_LE(IntValue(node, 1, -1), 240) << path;
         }
     });
 }

@@ -67,6 +67,7 @@ protected:
         ResetEngineControls();
         ResetScreenPackNames();
         ResetArchives();
+        ResetSelection();
     }
 
     // One frame as the main loop runs it: input, update, then drawing and presenting.
@@ -145,6 +146,25 @@ TEST_F(BundledMenu, AnIdleTitleStartsADemoBetweenTwoBundledFighters) {
     EXPECT_GT(frames, 600);
     EXPECT_EQ(GetNextSceneId(), 2);
     for (int slot : {0, 4}) EXPECT_TRUE(GetSelectDef().IsCharacterEntry(GetSelectedCharacter(slot))) << slot;
+}
+
+// Each fighter's arcade intro (named in its definition, relative to its folder) plays its
+// 200 frames before the versus screen.
+TEST_F(BundledMenu, EachFightersArcadeIntroPlaysBeforeTheVersusScreen) {
+    ASSERT_NE(GetSystemDef(), nullptr);
+    for (int entry : {0, 2}) {
+        SCOPED_TRACE(entry);
+        GetSelection().selectedCharacter[0] = entry;
+        scene_ = std::make_unique<MenuScene>();
+        ASSERT_EQ(scene_->Init(kMenuArcadeIntro), 0);
+        ASSERT_TRUE(Shows<Storyboard>());
+        int frames = 0;
+        while (Shows<Storyboard>() && frames < 400) {
+            EXPECT_EQ(Frame(), 0);
+            ++frames;
+        }
+        EXPECT_EQ(frames, 201);
+    }
 }
 
 // The program on the bundled folder: it must not end by itself (a screen pack it cannot

@@ -184,8 +184,10 @@ TEST_F(ScreenPack, EveryResourceTheMenuScreensNameExists) {
     for (const SelectEntry& entry : GetSelectDef().characterEntries) {
         if (entry.kind != kSelectEntryCharacter) continue;
         EXPECT_TRUE(entry.hasEndingStoryboard) << entry.name;
-        // Found against the fighter's definition, as the arcade win looks it up.
+        // Found against the fighter's definition, as the arcade intro and win look them up.
         EXPECT_TRUE(GameFolder::Finds(entry.character->path, entry.endingStoryboard)) << entry.name;
+        const char* intro = entry.character->GetString("Arcade", "intro.storyboard", 0, "");
+        EXPECT_TRUE(GameFolder::Finds(entry.character->path, intro)) << entry.name;
     }
 }
 
@@ -262,7 +264,13 @@ TEST_F(ScreenPack, FightScreenLoadsEveryPartItDraws) {
 }
 
 TEST_F(ScreenPack, StoryboardsLoadWithEveryLayerDrawable) {
-    const char* const files[] = {"logo.def", "intro.def", "gameover.def", "credits.def", "chars/harrier/ending.def",
+    const char* const files[] = {"logo.def",
+                                 "intro.def",
+                                 "gameover.def",
+                                 "credits.def",
+                                 "chars/harrier/intro.def",
+                                 "chars/harrier/ending.def",
+                                 "chars/kestrel/intro.def",
                                  "chars/kestrel/ending.def"};
     for (const char* file : files) {
         SCOPED_TRACE(file);

@@ -15,7 +15,8 @@
 // read their player's. Every heap allocation is counted; allocs_per_tick must stay 0
 // once the first ticks have sized the parameter lists. BM_StateLoopBound is the worst
 // single tick: a state loop stopped by the pass bound.
-#include "converter/ConverterMain.h"
+#include "bench/support/AllocationCount.h"
+#include "bench/support/QuietConverter.h"
 #include "converter/ScriptControllers.h"
 #include "converter/ScriptParams.h"
 #include "engine/actors/characters/Character.h"
@@ -26,29 +27,15 @@
 
 #include <benchmark/benchmark.h>
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
-
-static std::atomic<uint64_t> gAllocations{0};
-void* operator new(size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -171,22 +158,9 @@ Converted ConvertCharacter(const std::string& states) {
               WriteText(folder + files[2], states) && WriteText(folder + files[3], "; none\n") &&
               WriteText(folder + files[4], CommandFileText()) && WriteText(folder + files[5], "; none\n");
     std::string& image = out.image;
-    char cwd[4096];
-    if (ok && getcwd(cwd, sizeof cwd) && chdir(folder.c_str()) == 0) {
-        std::fflush(stdout);
-        const int saved = dup(fileno(stdout));
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, fileno(stdout));
-        char program[] = "ravelbind", input[] = "t", output[] = "t.bin";
-        char* argv[] = {program, input, output, nullptr};
-        ok = ConverterMain(3, argv) == 0;
-        std::fflush(stdout);
-        dup2(saved, fileno(stdout));
-        close(saved);
-        close(null);
-        std::ifstream in("t.bin", std::ios::binary);
-        if (ok) image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (chdir(cwd) != 0) image.clear();
+    if (ok && ConvertInFolder(folder, "t", "t.bin")) {
+        std::ifstream in(folder + files[6], std::ios::binary);
+        image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     if (!image.empty()) out.commands = LoadCommandFile(folder + files[4]);
     for (const char* file : files) std::remove((folder + file).c_str());
@@ -258,9 +232,9 @@ void RunTicks(benchmark::State& state, const Templates& style) {
         return;
     }
     for (int i = 0; i < 8; ++i) match.Tick();  // sizes the parameter lists
-    const uint64_t before = gAllocations.load();
+    const uint64_t before = AllocationCount();
     for (auto _ : state) match.Tick();
-    const double allocations = static_cast<double>(gAllocations.load() - before);
+    const double allocations = static_cast<double>(AllocationCount() - before);
     state.counters["allocs_per_tick"] = allocations / static_cast<double>(state.iterations());
     state.counters["characters"] = static_cast<double>(match.characters.size());
     state.counters["controllers_per_tick"] = static_cast<double>(match.characters.size() * (perCharacter + 4));
@@ -296,15 +270,10 @@ void BM_StateLoopBound(benchmark::State& state) {
     c->script = &script;
     c->context.controllers = &table;
     c->stateNo = c->nextStateNo = 200;
-    std::fflush(stdout);
-    const int saved = dup(fileno(stdout));
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, fileno(stdout));
-    for (auto _ : state) c->Update(0);
-    std::fflush(stdout);
-    dup2(saved, fileno(stdout));
-    close(saved);
-    close(null);
+    {
+        const SilencedStdout quiet;
+        for (auto _ : state) c->Update(0);
+    }
     scene.Finish();
     state.counters["passes_per_tick"] = kStateLoopPasses + 1;
 }

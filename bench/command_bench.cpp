@@ -3,6 +3,7 @@
 // history of random input, one new frame each tick.
 #include "engine/actors/commands/CommandFile.h"
 #include "engine/platform/input/InputManager.h"
+#include "tests/actors/commands/CommandTestUtil.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -29,15 +30,10 @@ std::unique_ptr<CommandFile> TypicalCommands() {
     std::string text = "[Defaults]\ncommand.time = 15\ncommand.buffer.time = 1\n";
     int n = 0;
     for (const char* elements : kElements) {
-        text += "[Command]\nname = \"c" + std::to_string(n++) + "\"\ncommand = " + elements + "\n";
-        if (n % 7 == 0) text += "time = 30\n";
+        const std::string name = "c" + std::to_string(n++);
+        text += CommandBlock(name, elements, n % 7 == 0 ? "time = 30\n" : "");
     }
-    auto commands = std::make_unique<CommandFile>();
-    SDL_RWops* stream = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-    commands->ReadLines(stream);
-    SDL_RWclose(stream);
-    commands->BuildCommandIndex();
-    return commands;
+    return CommandsFromText(text);
 }
 
 // Random presses of directions and buttons, each held for a few frames.

@@ -13,6 +13,8 @@
 // when luac5.4 is not installed. After the usual table the program prints ravelbind's
 // ratios to luac and the goals (medians under --benchmark_report_aggregates_only=true).
 // An in-process figure (ConverterMain called directly) is kept for profiling.
+#include "bench/support/FigureReporter.h"
+#include "bench/support/QuietConverter.h"
 #include "converter/ConverterMain.h"
 
 #include <benchmark/benchmark.h>
@@ -30,7 +32,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -318,18 +319,13 @@ void BM_ConvertInProcess(benchmark::State& state) {
     char cwd[4096];
     if (scratch.Lines() < 0 || !getcwd(cwd, sizeof cwd) || chdir(scratch.Folder().c_str()) != 0)
         return state.SkipWithError("cannot write the generated character");
-    std::fflush(stdout);
-    const int saved = dup(fileno(stdout));
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, fileno(stdout));
     char program[] = "ravelbind", input[] = "big", output[] = "big.bin";
     char* argv[] = {program, input, output, nullptr};
     int result = 0;
-    for (auto _ : state) result |= ConverterMain(3, argv);
-    std::fflush(stdout);
-    dup2(saved, fileno(stdout));
-    close(saved);
-    close(null);
+    {
+        const SilencedStdout quiet;
+        for (auto _ : state) result |= ConverterMain(3, argv);
+    }
     if (chdir(cwd) != 0) state.SkipWithError("cannot return to the working folder");
     if (result != 0) state.SkipWithError("the conversion failed");
     state.counters["lines_per_second"] =
@@ -337,84 +333,37 @@ void BM_ConvertInProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertInProcess)->Arg(kSmallCharacter)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then ravelbind's figures beside luac's and the goals. A figure
-// is the median over the repetitions when they were aggregated, else the last run's.
+// After the usual table: ravelbind's figures beside luac's and the goals. A figure is
+// the median over the repetitions when they were aggregated, else the last run's.
 // (The speed ratio pairs runs, so it need not equal the ratio of the lines per second.)
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    explicit RatioReporter(OutputOptions options) : ConsoleReporter(options) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median) continue;
-            const std::string name = run.run_name.function_name + "/" + run.run_name.args;
-            if (haveMedian_[name] && !median) continue;
-            haveMedian_[name] = median;
-            for (const auto& counter : run.counters) figures_[name][counter.first] = counter.second.value;
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
+void PrintRatios(const BenchFigures& figures) {
+    const auto get = [&figures](const std::string& name, const char* counter) { return figures.Get(name, counter); };
+    std::printf("\n");
+    const double beyond = get("BM_Startup", "ravelbind_beyond_ms");
+    if (beyond > -1.0) {
+        std::printf("start-up: ravelbind %.2f ms, %.2f ms beyond starting a process (%.2f ms; goal: under 1 ms)",
+                    get("BM_Startup", "ravelbind_ms"), beyond, get("BM_Startup", "process_ms"));
+        if (get("BM_Startup", "luac_ms") > 0)
+            std::printf("; luac5.4 -p %.2f ms, %.2f ms beyond", get("BM_Startup", "luac_ms"),
+                        get("BM_Startup", "luac_beyond_ms"));
         std::printf("\n");
-        const auto get = [this](const std::string& name, const char* counter) {
-            const auto f = figures_.find(name);
-            if (f == figures_.end()) return -1.0;
-            const auto c = f->second.find(counter);
-            return c == f->second.end() ? -1.0 : c->second;
-        };
-        const double beyond = get("BM_Startup/", "ravelbind_beyond_ms");
-        if (beyond > -1.0) {
-            std::printf("start-up: ravelbind %.2f ms, %.2f ms beyond starting a process (%.2f ms; goal: under 1 ms)",
-                        get("BM_Startup/", "ravelbind_ms"), beyond, get("BM_Startup/", "process_ms"));
-            if (get("BM_Startup/", "luac_ms") > 0)
-                std::printf("; luac5.4 -p %.2f ms, %.2f ms beyond", get("BM_Startup/", "luac_ms"),
-                            get("BM_Startup/", "luac_beyond_ms"));
-            std::printf("\n");
-        }
-        for (int size : {kSmallCharacter, kLargeCharacter}) {
-            const std::string name = "BM_Compile/" + std::to_string(size);
-            if (get(name, "lines") < 0) continue;
-            std::printf("%.0f lines: ravelbind %.0f lines/s, peak %.0f KiB", get(name, "lines"),
-                        get(name, "ravelbind_lines_per_s"), get(name, "ravelbind_peak_KiB"));
-            if (get(name, "speed_ratio") > 0)
-                std::printf("; luac5.4 -p %.0f lines/s, peak %.0f KiB; speed %.2fx (goal: 0.9x or more), "
-                            "memory %.2fx (goal: under 2x)",
-                            get(name, "luac_lines_per_s"), get(name, "luac_peak_KiB"), get(name, "speed_ratio"),
-                            get(name, "memory_ratio"));
-            else
-                std::printf("; luac5.4 not installed, no ratios");
-            std::printf("\n");
-        }
-        std::fflush(stdout);
     }
-
-private:
-    std::map<std::string, std::map<std::string, double>> figures_;
-    std::map<std::string, bool> haveMedian_;
-};
+    for (int size : {kSmallCharacter, kLargeCharacter}) {
+        const std::string name = "BM_Compile/" + std::to_string(size);
+        if (get(name, "lines") < 0) continue;
+        std::printf("%.0f lines: ravelbind %.0f lines/s, peak %.0f KiB", get(name, "lines"),
+                    get(name, "ravelbind_lines_per_s"), get(name, "ravelbind_peak_KiB"));
+        if (get(name, "speed_ratio") > 0)
+            std::printf("; luac5.4 -p %.0f lines/s, peak %.0f KiB; speed %.2fx (goal: 0.9x or more), "
+                        "memory %.2fx (goal: under 2x)",
+                        get(name, "luac_lines_per_s"), get(name, "luac_peak_KiB"), get(name, "speed_ratio"),
+                        get(name, "memory_ratio"));
+        else
+            std::printf("; luac5.4 not installed, no ratios");
+        std::printf("\n");
+    }
+}
 
 }  // namespace
 
-// The console options a plain run would take: colour only on a terminal, and never with
-// --benchmark_color=false (a reporter of one's own does not see the flag).
-benchmark::ConsoleReporter::OutputOptions ConsoleOptions(int argc, char** argv) {
-    bool color = isatty(fileno(stdout));
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--benchmark_color=false" || arg == "--benchmark_color=no") color = false;
-        if (arg == "--benchmark_color=true" || arg == "--benchmark_color=yes") color = true;
-    }
-    return color ? benchmark::ConsoleReporter::OO_ColorTabular : benchmark::ConsoleReporter::OO_Tabular;
-}
-
-int main(int argc, char** argv) {
-    const benchmark::ConsoleReporter::OutputOptions options = ConsoleOptions(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter(options);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksWithSummary(argc, argv, PrintRatios); }

@@ -12,9 +12,7 @@
 #include "engine/platform/render/Rasterizer.h"
 #include "engine/platform/render/Renderer.h"
 #include "engine/platform/render/Video.h"
-#include "tests/support/FontWriter.h"
-#include "tests/support/PcxWriter.h"
-#include "tests/support/SpriteArchiveWriter.h"
+#include "bench/support/SolidSprites.h"
 #include "tests/support/TempDir.h"
 
 #include <SDL.h>
@@ -27,39 +25,8 @@
 
 namespace {
 
-std::string Picture(int w, int h, uint8_t index) {
-    PcxPicture p;
-    p.width = w;
-    p.height = h;
-    p.pixels.assign(static_cast<size_t>(w * h), index);
-    p.palette.assign(256, {90, 160, 220});
-    return WritePcx(p);
-}
-
-struct SpriteSize {
-    int group, image, w, h;
-};
-
-std::string SpriteFile(const std::vector<SpriteSize>& sprites) {
-    SffArchive archive;
-    for (const auto& s : sprites) {
-        SffSprite sprite;
-        sprite.group = s.group;
-        sprite.image = s.image;
-        sprite.pcx = Picture(s.w, s.h, 3);
-        archive.sprites.push_back(sprite);
-    }
-    return WriteSpriteArchive(archive);
-}
-
-std::string DigitFont() {
-    const std::string characters = "0123456789oHitsAB";
-    FontFile font;
-    font.pcx = Picture(static_cast<int>(8 * characters.size()), 8, 1);
-    font.text = "[Def]\nSize = 8, 8\nSpacing = 1, 0\nType = Fixed\n[Map]\n";
-    for (char c : characters) font.text += std::string(1, c) + "\n";
-    return WriteFont(font);
-}
+// The pictures' look: a blue palette, no transparent pixels.
+constexpr SolidLook kLook = {{90, 160, 220}, false};
 
 const char kFightDef[] =
     "[Files]\nsff = screen.sff\nfont1 = digits.fnt\n"
@@ -99,11 +66,12 @@ struct Frame {
         VideoSettings settings;
         settings.stretch = false;
         InitVideo(settings);
-        dir.Write("screen.sff", SpriteFile({{10, 0, 130, 12}, {11, 0, 120, 8}, {12, 0, 120, 8}, {20, 0, 90, 6},
-                                            {30, 0, 30, 30}, {40, 0, 36, 24}}));
-        dir.Write("digits.fnt", DigitFont());
+        dir.Write("screen.sff", SolidSpriteFile({{10, 0, 130, 12}, {11, 0, 120, 8}, {12, 0, 120, 8}, {20, 0, 90, 6},
+                                                 {30, 0, 30, 30}, {40, 0, 36, 24}},
+                                                kLook));
+        dir.Write("digits.fnt", SolidFont("0123456789oHitsAB", kLook));
         screen.Load(dir.Write("fight.def", kFightDef));
-        faces.Load(dir.Write("face.sff", SpriteFile({{9000, 0, 24, 24}})), true);
+        faces.Load(dir.Write("face.sff", SolidSpriteFile({{9000, 0, 24, 24}}, kLook)), true);
         for (int k = 0; k < 2; ++k) {
             match.players.push_back(std::make_unique<Character>());
             Character& c = *match.players.back();

@@ -8,7 +8,8 @@
 // infinite, so the fight never ends. Goals: at least 4,000 frames a second for one on
 // one, and 500 for the crowded match (two Simul pairs, 50 helpers, 50 flying objects of
 // the projectile kind and 500 explods).
-#include "converter/ConverterMain.h"
+#include "bench/support/QuietConverter.h"
+#include "bench/support/SolidSprites.h"
 #include "engine/actors/characters/Character.h"
 #include "engine/actors/controllers/StateControllers.h"
 #include "engine/actors/effects/Explod.h"
@@ -23,17 +24,11 @@
 #include "engine/platform/system/EngineSettings.h"
 #include "engine/platform/system/GameType.h"
 #include "engine/platform/system/MainLoop.h"
-#include "tests/support/FontWriter.h"
-#include "tests/support/PcxWriter.h"
-#include "tests/support/SpriteArchiveWriter.h"
 #include "tests/support/TempDir.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -41,42 +36,9 @@
 
 namespace {
 
-std::string Picture(int w, int h, uint8_t index) {
-    PcxPicture p;
-    p.width = w;
-    p.height = h;
-    p.pixels.assign(static_cast<size_t>(w * h), index);
-    p.palette.assign(256, {120, 140, 200});
-    p.pixels[0] = 0;  // one transparent pixel, as real sprites have
-    return WritePcx(p);
-}
-
-struct SpriteSize {
-    int group, image, w, h, axisX, axisY;
-};
-
-std::string SpriteFile(const std::vector<SpriteSize>& sprites) {
-    SffArchive archive;
-    for (const auto& s : sprites) {
-        SffSprite sprite;
-        sprite.group = s.group;
-        sprite.image = s.image;
-        sprite.axisX = s.axisX;
-        sprite.axisY = s.axisY;
-        sprite.pcx = Picture(s.w, s.h, 3);
-        archive.sprites.push_back(sprite);
-    }
-    return WriteSpriteArchive(archive);
-}
-
-std::string Font() {
-    const std::string characters = "0123456789oABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    FontFile font;
-    font.pcx = Picture(static_cast<int>(8 * characters.size()), 8, 1);
-    font.text = "[Def]\nSize = 8, 8\nSpacing = 1, 0\nType = Fixed\n[Map]\n";
-    for (char c : characters) font.text += std::string(1, c) + "\n";
-    return WriteFont(font);
-}
+// The pictures' look: a blue palette, one transparent pixel each, as real sprites have.
+constexpr SolidLook kLook = {{120, 140, 200}, true};
+constexpr char kFontCharacters[] = "0123456789oABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 const char kStates[] =
     "[Statedef 0]\ntype = S\nphysics = S\nanim = 0\nctrl = 1\n"
@@ -128,29 +90,7 @@ void WriteCharacter(const TempDir& dir, const std::string& folder, const std::st
     dir.Write(base + "c.st", kStates);
     dir.Write(base + "common.cns", "; none\n");
     dir.Write(base + "c.air", "[Begin Action 0]\n0, 0, 0, 0, 5\n0, 1, 0, 0, 5\n");
-    dir.Write(base + "c.sff", SpriteFile({{0, 0, 40, 80, 20, 80}, {0, 1, 40, 80, 20, 80}, {9000, 0, 24, 24, 0, 0}}));
-}
-
-// Runs ravelbind in `folder` on `character`, its output going nowhere. True on success.
-bool Convert(const std::string& folder, const std::string& character) {
-    char cwd[4096];
-    if (!getcwd(cwd, sizeof cwd) || chdir(folder.c_str()) != 0) return false;
-    std::fflush(stdout);
-    const int saved = dup(fileno(stdout));
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, fileno(stdout));
-    std::string output = "chars/" + character + "/" + character + ".bin";
-    char program[] = "ravelbind";
-    std::vector<char> input(character.begin(), character.end()), out(output.begin(), output.end());
-    input.push_back('\0');
-    out.push_back('\0');
-    char* argv[] = {program, input.data(), out.data(), nullptr};
-    const bool ok = ConverterMain(3, argv) == 0;
-    std::fflush(stdout);
-    dup2(saved, fileno(stdout));
-    close(saved);
-    close(null);
-    return chdir(cwd) == 0 && ok;
+    dir.Write(base + "c.sff", SolidSpriteFile({{0, 0, 40, 80, 20, 80}, {0, 1, 40, 80, 20, 80}, {9000, 0, 24, 24}}, kLook));
 }
 
 class Flying : public GameObject {
@@ -174,14 +114,14 @@ struct BenchMatch {
         dir.Write("data/core.cns", "; none\n");
         WriteCharacter(dir, "a", "Alpha");
         WriteCharacter(dir, "b", "Beta");
-        ok = Convert(dir.Path(), "a") && Convert(dir.Path(), "b");
+        ok = ConvertInFolder(dir.Path(), "a", "chars/a/a.bin") && ConvertInFolder(dir.Path(), "b", "chars/b/b.bin");
         dir.Write("stages/bench.def", kStage);
-        dir.Write("stages/stage.sff", SpriteFile({{0, 0, 320, 160, 0, 0}, {1, 0, 64, 70, 0, 0},
-                                                  {2, 0, 30, 20, 0, 0}, {2, 1, 30, 20, 0, 0}}));
+        dir.Write("stages/stage.sff", SolidSpriteFile({{0, 0, 320, 160}, {1, 0, 64, 70}, {2, 0, 30, 20}, {2, 1, 30, 20}}, kLook));
         dir.Write("data/fight.def", kFightDef);
-        dir.Write("data/screen.sff", SpriteFile({{10, 0, 130, 12, 0, 0}, {11, 0, 120, 8, 0, 0}, {12, 0, 120, 8, 0, 0},
-                                                 {20, 0, 90, 6, 0, 0}, {30, 0, 30, 30, 0, 0}, {40, 0, 36, 24, 0, 0}}));
-        dir.Write("data/f.fnt", Font());
+        dir.Write("data/screen.sff", SolidSpriteFile({{10, 0, 130, 12}, {11, 0, 120, 8}, {12, 0, 120, 8}, {20, 0, 90, 6},
+                                                      {30, 0, 30, 30}, {40, 0, 36, 24}},
+                                                     kLook));
+        dir.Write("data/f.fnt", SolidFont(kFontCharacters, kLook));
         dir.Write("data/select.def", "[Characters]\na\nb\n[ExtraStages]\nstages/bench.def\n");
         SetBaseDirectory(BackslashSeparated(dir.Path()) + "quellmoth");
         GetConfig().ParseLine("[Options]");

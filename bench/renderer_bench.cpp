@@ -10,6 +10,7 @@
 // batch ratios. After the usual table the program prints the comparisons with the
 // ratios they should reach, then every single figure in Mpx/s; with repetitions the
 // figures are the medians (also under --benchmark_report_aggregates_only=true).
+#include "bench/support/FigureReporter.h"
 #include "engine/platform/render/Rasterizer.h"
 #include "engine/platform/render/Renderer.h"
 #include "engine/platform/sprites/SpriteEntry.h"
@@ -17,13 +18,10 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -245,73 +243,26 @@ constexpr Figure kFigures[] = {
     {"BM_FullScreenAddColor", "BM_SdlBlitOpaque64"},        {"BM_FullScreenCopyMasked", "BM_SdlBlitColorKey64"},
 };
 
-// Prints the usual table, then the comparisons and the single figures. A counter is its
-// median over the repetitions when they were aggregated, else the last run's.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    explicit RatioReporter(OutputOptions options) : ConsoleReporter(options) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median) continue;
-            const std::string& name = run.run_name.function_name;
-            if (haveMedian_[name] && !median) continue;
-            haveMedian_[name] = median;
-            for (const auto& counter : run.counters) counters_[name][counter.first] = counter.second.value;
-        }
+// After the usual table: the comparisons with the ratios they should reach, then the
+// single figures. A counter is its median over the repetitions when they were
+// aggregated, else the last run's.
+void PrintComparisons(const BenchFigures& figures) {
+    std::printf("\n%-58s %8s %6s\n", "comparison (same batches, median ratio)", "ratio", "goal");
+    for (const Goal& g : kGoals) {
+        const double ratio = figures.Get(g.comparison, "ratio");
+        if (ratio < 0) continue;  // filtered out of this run
+        std::printf("%-58s %8.2f %6.2f %s\n", g.what, ratio, g.ratio, ratio >= g.ratio ? "reached" : "NOT REACHED");
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-58s %8s %6s\n", "comparison (same batches, median ratio)", "ratio", "goal");
-        for (const Goal& g : kGoals) {
-            const double ratio = Get(g.comparison, "ratio");
-            if (ratio < 0) continue;  // filtered out of this run
-            std::printf("%-58s %8.2f %6.2f %s\n", g.what, ratio, g.ratio, ratio >= g.ratio ? "reached" : "NOT REACHED");
-        }
-        std::printf("\n%-32s %10s %-22s %8s\n", "figure", "Mpx/s", "beside", "ratio");
-        for (const Figure& f : kFigures) {
-            const double rate = Get(f.name, "px"), base = Get(f.baseline, "px");
-            if (rate < 0) continue;
-            std::printf("%-32s %10.1f %-22s", f.name, rate / 1e6, f.baseline);
-            if (base > 0) std::printf(" %8.2f", rate / base);
-            std::printf("\n");
-        }
-        std::fflush(stdout);
+    std::printf("\n%-32s %10s %-22s %8s\n", "figure", "Mpx/s", "beside", "ratio");
+    for (const Figure& f : kFigures) {
+        const double rate = figures.Get(f.name, "px"), base = figures.Get(f.baseline, "px");
+        if (rate < 0) continue;
+        std::printf("%-32s %10.1f %-22s", f.name, rate / 1e6, f.baseline);
+        if (base > 0) std::printf(" %8.2f", rate / base);
+        std::printf("\n");
     }
-
-private:
-    double Get(const std::string& name, const char* counter) const {
-        const auto f = counters_.find(name);
-        if (f == counters_.end()) return -1.0;
-        const auto c = f->second.find(counter);
-        return c == f->second.end() ? -1.0 : c->second;
-    }
-    std::map<std::string, std::map<std::string, double>> counters_;
-    std::map<std::string, bool> haveMedian_;
-};
+}
 
 }  // namespace
 
-// The console options a plain run would take: colour only on a terminal, and never with
-// --benchmark_color=false (a reporter of one's own does not see the flag).
-benchmark::ConsoleReporter::OutputOptions ConsoleOptions(int argc, char** argv) {
-    bool color = isatty(fileno(stdout));
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--benchmark_color=false" || arg == "--benchmark_color=no") color = false;
-        if (arg == "--benchmark_color=true" || arg == "--benchmark_color=yes") color = true;
-    }
-    return color ? benchmark::ConsoleReporter::OO_ColorTabular : benchmark::ConsoleReporter::OO_Tabular;
-}
-
-int main(int argc, char** argv) {
-    const benchmark::ConsoleReporter::OutputOptions options = ConsoleOptions(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter(options);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksWithSummary(argc, argv, PrintComparisons); }

@@ -1,4 +1,5 @@
 // Script machine speed: one arithmetic block, and one tick of a large state -1.
+#include "bench/support/AllocationCount.h"
 #include "converter/ScriptControllers.h"
 #include "converter/ScriptFormat.h"
 #include "converter/ScriptOpcodes.h"
@@ -9,23 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
-
-// Every heap allocation of the program is counted, so the benchmarks can report them.
-static std::atomic<uint64_t> gAllocations{0};
-void* operator new(size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -126,10 +112,10 @@ void BM_StateMinusOneTick(benchmark::State& state) {
     self.context.stackCapacity = 256;
     self.context.controllers = &table;
     script.RunStateControllers(self.context, -1);  // first run: the parameter map grows
-    const uint64_t before = gAllocations.load();
+    const uint64_t before = AllocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(script.RunStateControllers(self.context, -1));
     state.counters["allocs/tick"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_StateMinusOneTick)->Unit(benchmark::kMicrosecond);
 

@@ -9,18 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-std::string SlashSeparated(const std::string& path) {
-    std::string out = path;
-    for (size_t i = 0; i < out.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(out[i]);
-        if (IsShiftJisLead(c)) {
-            ++i;
-        } else if (c == '\\') {
-            out[i] = '/';
-        }
-    }
-    return out;
-}
+std::string SlashSeparated(const std::string& path) { return ReplaceAsciiByte(path, '\\', '/'); }
 
 namespace {
 

@@ -36,6 +36,18 @@ std::string Utf8ToShiftJis(const std::string& utf8) { return Convert("CP932", "U
 
 std::string ShiftJisToUtf8(const std::string& sjis) { return Convert("UTF-8", "CP932", sjis); }
 
+std::string ReplaceAsciiByte(const std::string& text, char from, char to) {
+    std::string out = text;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (IsShiftJisLead(static_cast<unsigned char>(out[i]))) {
+            ++i;  // the trail byte stays as it is
+        } else if (out[i] == from) {
+            out[i] = to;
+        }
+    }
+    return out;
+}
+
 std::string FoldAsciiCase(const std::string& text) {
     std::string out = text;
     for (size_t i = 0; i < out.size(); ++i) {

@@ -19,5 +19,9 @@ std::string Utf8ToShiftJis(const std::string& utf8);
 // Converts Shift-JIS bytes into UTF-8 (for tests and diagnostics); invalid bytes become "?".
 std::string ShiftJisToUtf8(const std::string& sjis);
 
+// Every `from` byte that is a character of its own turned into `to`; the trail byte of
+// a double-byte character stays, even where it equals `from`.
+std::string ReplaceAsciiByte(const std::string& text, char from, char to);
+
 // ASCII-only case folding that leaves both bytes of every Shift-JIS character untouched.
 std::string FoldAsciiCase(const std::string& text);

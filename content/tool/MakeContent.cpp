@@ -4,15 +4,17 @@
 //
 // SOURCES is the folder of the text sources (content/sources), DATA the game's data
 // folder. Written: chars/<name>/ sprite, animation, sound and palette files of each
-// fighter, font/small.fnt and font/large.fnt, sound/theme.wav, and the screen pack's
-// sprites, sounds, hit sparks, big font and menu music (content/screens/ScreenPack.h). Each file is written
-// beside its place and renamed over it, so a reader never sees half a file. Exit code 0,
-// or 1 with a message when a source cannot be read or a file cannot be written.
+// fighter, font/small.fnt and font/large.fnt, sound/theme.wav, the screen pack's
+// sprites, sounds, hit sparks, big font and menu music (content/screens/ScreenPack.h), and
+// each stage's stages/<name>.sff and sound/<name>.wav. Each file is written beside its
+// place and renamed over it, so a reader never sees half a file. Exit code 0, or 1 with a
+// message when a source cannot be read or a file cannot be written.
 #include "content/chars/CharacterBuild.h"
 #include "content/chars/Roster.h"
 #include "content/font/GlyphFont.h"
 #include "content/screens/ScreenPack.h"
 #include "content/sound/CharacterSounds.h"
+#include "content/stages/Stages.h"
 
 #include <unistd.h>
 
@@ -83,5 +85,6 @@ int main(int argc, char** argv) {
     for (const CharacterModel& model : Roster())
         for (const auto& [name, bytes] : BuildCharacterFiles(model))
             ok = Write(data / "chars" / model.name / name, bytes) && ok;
+    for (const auto& [name, bytes] : BuildStageFiles()) ok = Write(data / name, bytes) && ok;
     return ok ? 0 : 1;
 }

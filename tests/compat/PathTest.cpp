@@ -84,4 +84,5 @@ TEST(ShiftJis, ConvertsMessagesToShiftJisBytes) {
     EXPECT_EQ(Utf8ToShiftJis("\xE3\x81\x82"), "\x82\xA0");  // HIRAGANA A
     EXPECT_EQ(ShiftJisToUtf8("\x82\xA0"), "\xE3\x81\x82");
     EXPECT_EQ(FoldAsciiCase("ABC\x82\x41"), "abc\x82\x41");  // trail byte 'A' untouched
+    EXPECT_EQ(ReplaceAsciiByte("A\x82\x41" "A", 'A', '/'), "/\x82\x41/");  // and here
 }

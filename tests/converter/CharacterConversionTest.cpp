@@ -6,6 +6,7 @@
 #include "converter/ScriptParams.h"
 #include "tests/support/ConverterRun.h"
 #include "tests/support/ScriptFileDecoder.h"
+#include "tests/support/SampleScripts.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -112,11 +113,7 @@ TEST(CharacterConversion, FilesThatFailTheRun) {
 // every statedef and controller present.
 TEST(CharacterConversion, SampleCharacterConvertsCleanly) {
     TempDir dir;
-    const std::string source = QM_SOURCE_DIR "/data/";
-    for (const char* name : {"kestrel.def", "kestrel.cns", "kestrel.st", "kestrel.cmd"})
-        dir.Write(std::string("chars/kestrel/") + name, ReadFileBytes(source + "chars/kestrel/" + name));
-    for (const char* shared : {"core.cns", "common.st"})
-        dir.Write(std::string("data/") + shared, ReadFileBytes(source + shared));
+    CopySampleScripts(dir, QM_SOURCE_DIR "/data/", "kestrel");
     const ConverterRunResult run = RunConverterProgram(QM_CONVERTER_PATH, dir.Path(), {"kestrel", "kestrel.bin"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("SkipLine"), std::string::npos) << run.output;

@@ -2,13 +2,13 @@
 // byte for byte by size and checksum. Any change to what the converter writes, however
 // small, shows here; a deliberate change updates the pinned values.
 #include "tests/support/ConverterRun.h"
+#include "tests/support/SampleScripts.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -24,7 +24,6 @@ uint64_t Checksum(const std::string& bytes) {
 
 struct PinnedCharacter {
     const char* name;
-    std::vector<const char*> files;  // in chars/<name>/
     size_t binSize;
     uint64_t binChecksum;
     size_t traceSize;
@@ -32,10 +31,8 @@ struct PinnedCharacter {
 };
 
 const PinnedCharacter kPinned[] = {
-    {"kestrel", {"kestrel.def", "kestrel.cns", "kestrel.st", "kestrel.cmd"},
-     12754, 0xdadfd94598372ca7ull, 144974, 0x1e244984c9887118ull},
-    {"harrier", {"harrier.def", "harrier.cns", "harrier.st", "harrier.cmd"},
-     12358, 0x90e4f4ac3562beafull, 140822, 0x51c509a3d289117bull},
+    {"kestrel", 12754, 0xdadfd94598372ca7ull, 144974, 0x1e244984c9887118ull},
+    {"harrier", 12358, 0x90e4f4ac3562beafull, 140822, 0x51c509a3d289117bull},
 };
 
 }  // namespace
@@ -45,10 +42,7 @@ TEST(SampleOutputPin, CompiledFilesAndTracesAreUnchanged) {
     for (const PinnedCharacter& c : kPinned) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        const std::string folder = std::string("chars/") + c.name + "/";
-        for (const char* file : c.files) dir.Write(folder + file, ReadFileBytes(source + folder + file));
-        for (const char* shared : {"core.cns", "common.st"})
-            dir.Write(std::string("data/") + shared, ReadFileBytes(source + shared));
+        CopySampleScripts(dir, source, c.name);
 
         const std::string bin = std::string(c.name) + ".bin";
         const ConverterRunResult run = RunConverterProgram(QM_CONVERTER_PATH, dir.Path(), {c.name, bin});

@@ -12,6 +12,7 @@
 #include "engine/actors/characters/Character.h"
 #include "tests/script/ScriptTestUtil.h"
 #include "tests/support/ConverterRun.h"
+#include "tests/support/SampleScripts.h"
 #include "tests/support/TempDir.h"
 
 #include <climits>
@@ -674,11 +675,7 @@ namespace {
 
 std::unique_ptr<Converted> ConvertKestrel() {
     TempDir dir;
-    const std::string source = QM_SOURCE_DIR "/data/";
-    for (const char* name : {"kestrel.def", "kestrel.cns", "kestrel.st", "kestrel.cmd"})
-        dir.Write(std::string("chars/kestrel/") + name, ReadFileBytes(source + "chars/kestrel/" + name));
-    for (const char* shared : {"core.cns", "common.st"})
-        dir.Write(std::string("data/") + shared, ReadFileBytes(source + shared));
+    CopySampleScripts(dir, QM_SOURCE_DIR "/data/", "kestrel");
     auto out = std::make_unique<Converted>();
     const ConverterRunResult run = RunConverterProgram(QM_CONVERTER_PATH, dir.Path(), {"kestrel", "kestrel.bin"});
     out->exitCode = run.exitCode;

@@ -14,18 +14,6 @@ int Clamp255(int v) { return std::clamp(v, 0, 255); }
 
 int FrameGap(const AfterImageParams& params) { return std::max(params.frameGap, 1); }
 
-// The colour with its saturation scaled by amount / 256, channels truncated.
-void ScaleSaturation(float c[3], int amount) {
-    Vec3 rgb, hsv, out;
-    rgb.Set(c[0], c[1], c[2]);
-    RgbToHsv(hsv, rgb);
-    hsv.y = hsv.y * static_cast<float>(amount) / 256.0f;
-    HsvToRgb(out, hsv);
-    c[0] = static_cast<float>(SaturatingTrunc(out.x));
-    c[1] = static_cast<float>(SaturatingTrunc(out.y));
-    c[2] = static_cast<float>(SaturatingTrunc(out.z));
-}
-
 // postBright + (c + bright) x contrast / 256 in 64 bits, limited to 0..255.
 Uint8 CaptureChannel(const AfterImageParams& params, int channel, float c) {
     const int64_t lit = static_cast<int64_t>(SaturatingTrunc(c)) + params.palBright[channel];

@@ -45,16 +45,7 @@ void PalFX::ComputeEffectiveAdd(int tick) {
 
 SDL_Color PalFX::TransformColor(int r, int g, int b) const {
     float c[3] = {static_cast<float>(r), static_cast<float>(g), static_cast<float>(b)};
-    if (color != 256) {
-        Vec3 rgb, hsv, out;
-        rgb.Set(c[0], c[1], c[2]);
-        RgbToHsv(hsv, rgb);
-        hsv.y = hsv.y * static_cast<float>(color) / 256.0f;
-        HsvToRgb(out, hsv);
-        c[0] = static_cast<float>(SaturatingTrunc(out.x));
-        c[1] = static_cast<float>(SaturatingTrunc(out.y));
-        c[2] = static_cast<float>(SaturatingTrunc(out.z));
-    }
+    if (color != 256) ScaleSaturation(c, color);
     if (invertAll) {
         for (float& v : c) v = 256.0f - v;
     }

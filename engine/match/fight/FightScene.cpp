@@ -3,6 +3,7 @@
 
 #include "engine/actors/characters/Actor.h"
 #include "engine/actors/characters/Character.h"
+#include "engine/match/menu/MenuModes.h"
 #include "engine/match/menu/SystemDef.h"
 #include "engine/match/screen/FightScreen.h"
 #include "engine/match/screen/ScreenColorOverlay.h"
@@ -99,17 +100,6 @@ void ApplyCheat(MatchCheat cheat, int sides) {
 }
 
 }  // namespace
-
-int ReturnModeFor(int gameType) {
-    switch (gameType) {
-    case kGameVersus: return 2;
-    case kGameTeamVersus: return 4;
-    case kGameTraining: return 8;
-    case kGameWatch: return 9;
-    case kGameNetwork: return 18;
-    default: return 12;
-    }
-}
 
 int HumanSlots(int gameType) {
     switch (gameType) {
@@ -320,7 +310,9 @@ int FightScene::Update(int arg) {
         ResolveHits();
         MergePendingObjects();
     }
-    if (result == 0) RunRoundState(GetSceneParam());
+    // The states past the rounds wait a tick after an object's event (a storyboard or
+    // screen that ended) before their step runs.
+    if (result == 0 && !listClearedByEvent) RunRoundState(GetSceneParam());
     if (GetSceneParam() < kRoundStateMatchOver) AdvanceGameTime();
     DeleteDeadObjects();
     if (GetSceneParam() < kRoundStateMatchOver) GetCamera().Update(1);

@@ -90,8 +90,10 @@ public:
     // Removes them again.
     ~FightScene() override;
 
-    // Match events: 0 starts the match; 600 clears it and starts leaving; 10 goes back to
-    // the title. The events of the ending, continue and win screens leave the match.
+    // Match events: 0 starts the match; 10 goes back to the title (result 1); 400 to 600
+    // follow a match that is over (FightSceneEndEvents.cpp): 400 the arcade ending, 450
+    // the game over, 451 and 452 the fade and the continue screen, 500 the credits, 501
+    // and 502 the fade and the win screen, 600 clears the match and starts leaving.
     int OnEvent(int code) override;
     // Starts the match with the scene parameter (0: a new match). Returns 0.
     int Init(int param) override;
@@ -220,7 +222,8 @@ public:
 protected:
     // One step of the round state machine for `state` (the scene parameter).
     void RunRoundState(int state);
-    // The closing fade of round state 602 has run out.
+    // The scene's fade has run out (the closing fade of round state 602, and the fades
+    // of 451 and 501 before the continue and win screens).
     bool ClosingFadeFinished() const;
 
 private:
@@ -266,8 +269,25 @@ private:
     void CountResult();
     void SetWinPoses();
     void NextRound();
-    // Kills every listed object and forgets the stage and the overlay, then leaves.
+    // FightSceneEndEvents.cpp
+    int OnMatchEndEvent(int code);
+    // The per-tick step of round states 451, 501, 600 and 601.
+    void RunMatchEndState(int state);
+    // Kills every listed object and forgets the stage and the overlay.
     void ClearMatch();
+    // Event 600: clears the match, shows the bars again and draws in list order.
+    void LeaveMatch();
+    void ShowEnding();
+    // Event 450 or 500: the storyboard of the system.def section, ending with 600.
+    void ShowEndStoryboard(const char* section, int state);
+    void ShowContinueScreen();
+    void ShowWinScreen();
+    // Poses the side players of the winning side (`winners`) or of the other sides
+    // centred on the camera, with `secondAction` when they have it, else `firstAction`,
+    // and hides the rest; takes control from every player and kills the announcements.
+    void PoseSides(bool winners, int firstAction, int secondAction);
+    // Appends the continue or win screen over the darkened stage, the bars hidden.
+    void ShowEndScreen(std::unique_ptr<GameObject> screen);
     // The element `which` when it is live, else null.
     template <class T>
     T* LiveElement(MatchElement which) const;
@@ -281,8 +301,6 @@ private:
     ObjectHandle elements_[kElementCount];
 };
 
-// Menu modes a match returns to, by game type.
-int ReturnModeFor(int gameType);
 // Slots of the player table people control in `gameType` at the match start and at a
 // round start (bit i: slot i).
 int HumanSlots(int gameType);

@@ -3,9 +3,8 @@
 // One step of the machine runs per tick for the current round state (the scene
 // parameter): the start wait, the intro, the round and fight announcements, the fight,
 // the wait after a KO, the decision with its announcements, the counted result with the
-// win poses, and the wait before the next round or the end of the match. The events of
-// the ending, continue and win screens are not played here: they leave the match
-// through its closing fade.
+// win poses, and the wait before the next round or the end of the match. What follows a
+// match that is over is FightSceneEndEvents.cpp.
 #include "engine/match/fight/FightScene.h"
 
 #include "engine/actors/characters/Character.h"
@@ -17,7 +16,6 @@
 #include "engine/match/stage/BackgroundSet.h"
 #include "engine/platform/sound/SoundPlayer.h"
 #include "engine/platform/system/ConfigFile.h"
-#include "engine/platform/system/EngineControls.h"
 #include "engine/platform/system/FrameClock.h"
 #include "engine/platform/system/GameType.h"
 #include "engine/platform/system/MainLoop.h"
@@ -26,13 +24,10 @@
 
 namespace {
 
-constexpr int kMenuScene = 1;
 constexpr int kFightScene = 2;
 constexpr int kEventMatchStart = 0;
-constexpr int kEventTitle = 10;
 constexpr int kEventArcadeWon = 400;
 constexpr int kEventArcadeLost = 451;
-constexpr int kTitleMode = 12;
 
 constexpr uint32_t kAssertIntro = 0x2;
 constexpr uint32_t kAssertNoKoSlow = 0x2000;
@@ -43,8 +38,6 @@ constexpr int kRoundAnnouncementTicks = 900;  // the longest a round announcemen
 constexpr int kNextRoundTicks = 60;
 constexpr int kRefillDelayTicks = 60;         // training: ticks without a combo before the refill
 constexpr uint32_t kSlowMotionMs = 64;
-constexpr int kClosingFadeTicks = 60;
-constexpr int kDemoClosingFadeTicks = 180;
 
 constexpr int kAnnouncementPriority = 0;
 constexpr int kRoundPriority = 32;
@@ -87,26 +80,12 @@ GameObject* FightScene::AddElement(MatchElement which, std::unique_ptr<GameObjec
 // ---- Events
 
 int FightScene::OnEvent(int code) {
-    switch (code) {
-    case kEventMatchStart: StartMatch(); return 0;
-    case kEventTitle: SetNextScene(kMenuScene, kTitleMode); return 1;
-    case kRoundStateLeave: ClearMatch(); return 0;
-    // The ending, game-over, continue, credits and win screens: the match is left.
-    case 400: case 450: case 451: case 452: case 500: case 501: case 502: return OnEvent(kRoundStateLeave);
-    default: return 0;
+    if (code == kEventMatchStart) {
+        StartMatch();
+        return 0;
     }
+    return OnMatchEndEvent(code);  // FightSceneEndEvents.cpp
 }
-
-void FightScene::ClearMatch() {
-    KillAnnouncers();
-    for (const auto& object : Objects()) object->Kill();
-    stage_ = colorOverlay_ = ObjectHandle();
-    GetEngineControls().fightBarsDisplay = true;
-    sortByPriority = false;
-    SetNextScene(kFightScene, kRoundStateLeave);
-}
-
-bool FightScene::ClosingFadeFinished() const { return !fader_ || fader_->tick > fader_->length; }
 
 // ---- Round start
 
@@ -169,12 +148,7 @@ void FightScene::RunRoundState(int state) {
         phaseTimer = kNextRoundTicks;
         break;
     case kRoundStateNextWait: StepNextWait(); break;
-    case kRoundStateLeave:
-    case kRoundStateDemoOver:
-        if (fader_) fader_->FadeOut(state == kRoundStateLeave ? kClosingFadeTicks : kDemoClosingFadeTicks);
-        SetNextScene(kMenuScene, kRoundStateClosingFade);
-        break;
-    default: break;  // 602 is finished by Update; the states of the end screens wait
+    default: RunMatchEndState(state); break;  // FightSceneEndEvents.cpp
     }
 }
 

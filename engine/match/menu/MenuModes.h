@@ -85,6 +85,11 @@ constexpr const MenuModeRow* FindMenuMode(int mode) {
     return mode >= 1 && mode <= kMenuModeCount ? &kMenuModes[mode - 1] : nullptr;
 }
 
+// The menu mode a match returns to when it ends or is left, and the select mode the
+// versus screen's Escape goes back to, by game type: 2 after versus, 4 after team versus,
+// 8 after training, 9 after watch, 18 after network, 12 (the title) after every other.
+int ReturnModeFor(int gameType);
+
 // The demo (attract mode) globals; they outlive the menu scene and the match.
 struct MenuDemoState {
     uint8_t demoActive = 0;  // a demo runs: set by the demo set-up, cleared by the title

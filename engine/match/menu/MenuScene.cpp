@@ -1,10 +1,12 @@
 // MenuScene.cpp -- the menu scene's start and end, and entering its screen modes.
 #include "engine/match/menu/MenuScene.h"
 
-#include "engine/match/menu/MenuModeScreens.h"
+#include "engine/match/menu/OptionsScreen.h"
 #include "engine/match/menu/MenuModes.h"
+#include "engine/match/menu/SelectScreen.h"
 #include "engine/match/menu/SystemDef.h"
 #include "engine/match/menu/TitleScreen.h"
+#include "engine/match/menu/VersusScreen.h"
 #include "engine/match/stage/BackgroundSet.h"
 #include "engine/platform/files/DataFiles.h"
 #include "engine/platform/input/InputManager.h"
@@ -80,8 +82,10 @@ BackgroundSet* MenuScene::AddScreenBackground(const char* prefix) {
 
 int MenuScene::EnterSelectScreen(int gameType) {
     SetGameType(gameType);
-    AddScreenBackground("SelectBG");
-    AddObject(std::make_unique<SelectScreenPlaceholder>());
+    BackgroundSet* background = AddScreenBackground("SelectBG");
+    auto screen = std::make_unique<SelectScreen>();
+    screen->Load(*systemDef, background, GetMenuDemoState().demoActive != 0);
+    AddObject(std::move(screen));
     return 0;
 }
 
@@ -117,7 +121,9 @@ int MenuScene::EnterTitle() {
 int MenuScene::EnterVersusScreen() {
     if (GetMenuDemoState().demoActive) SetGameType(kGameDemo);
     if (!showVersusScreen) return OnEvent(kMenuFight);
-    AddScreenBackground("VersusBG");
-    AddObject(std::make_unique<VersusScreenPlaceholder>());
+    BackgroundSet* background = AddScreenBackground("VersusBG");
+    auto versus = std::make_unique<VersusScreen>();
+    versus->Load(systemDef, background, GetMenuDemoState().demoActive != 0);
+    AddObject(std::move(versus));
     return 0;
 }

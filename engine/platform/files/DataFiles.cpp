@@ -44,18 +44,7 @@ std::string DirectoryPart(const std::string& path) {
     return last == std::string::npos ? std::string() : path.substr(0, last + 1);
 }
 
-std::string BackslashSeparated(const std::string& path) {
-    std::string out = path;
-    for (size_t i = 0; i < out.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(out[i]);
-        if (IsShiftJisLead(c)) {
-            ++i;
-        } else if (c == '/') {
-            out[i] = '\\';
-        }
-    }
-    return out;
-}
+std::string BackslashSeparated(const std::string& path) { return ReplaceAsciiByte(path, '/', '\\'); }
 
 bool FindDataFile(std::string& out, std::string reference, std::string name) {
     name = BackslashSeparated(name);

@@ -43,3 +43,14 @@ Vec3& HsvToRgb(Vec3& out, const Vec3& hsv) {
     default: return out.Set(v, p, q);
     }
 }
+
+void ScaleSaturation(float rgb[3], int amount) {
+    Vec3 in, hsv, out;
+    in.Set(rgb[0], rgb[1], rgb[2]);
+    RgbToHsv(hsv, in);
+    hsv.y = hsv.y * static_cast<float>(amount) / 256.0f;
+    HsvToRgb(out, hsv);
+    rgb[0] = static_cast<float>(SaturatingTrunc(out.x));
+    rgb[1] = static_cast<float>(SaturatingTrunc(out.y));
+    rgb[2] = static_cast<float>(SaturatingTrunc(out.z));
+}

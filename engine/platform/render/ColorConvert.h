@@ -11,3 +11,7 @@ Vec3& RgbToHsv(Vec3& out, const Vec3& rgb);
 
 // Hues outside 0..360 are taken modulo 360 (360 is red again). Returns out.
 Vec3& HsvToRgb(Vec3& out, const Vec3& hsv);
+
+// Scales the saturation of the RGB colour `rgb` by amount / 256 through HSV; every
+// channel of the result is truncated toward zero (saturating at the int range).
+void ScaleSaturation(float rgb[3], int amount);

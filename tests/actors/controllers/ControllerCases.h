@@ -263,6 +263,6 @@ protected:
     }
 
     CaseScene scene_;
-    ConvertedScript converted_;
+    ConvertedCharacterScript converted_;
     std::unique_ptr<AnimationSet> animations_;
 };

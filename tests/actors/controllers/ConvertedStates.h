@@ -1,8 +1,8 @@
 // ConvertedStates.h -- controller lines compiled by the real ravelbind program, loaded
 // and run on a character through the registered controller table.
 //
-// ConvertedScript converts a whole states file of a character "foo" and loads the image;
-// ConvertedStates builds that file from a table of rows.
+// ConvertedCharacterScript converts a whole states file of a character "foo" and loads
+// the image; ConvertedStates builds that file from a table of rows.
 //
 // Row i of a table becomes state i: "[Statedef i]", then "[State i, 1]" with
 // "trigger1 = 1" and the row's lines (which may open further "[State i, n]" sections
@@ -24,11 +24,11 @@
 
 // A character "foo" with the given states and constants, run through the converter and
 // its image loaded. Not copyable: the script reads the image in place.
-class ConvertedScript {
+class ConvertedCharacterScript {
 public:
-    ConvertedScript() = default;
-    ConvertedScript(const ConvertedScript&) = delete;
-    ConvertedScript& operator=(const ConvertedScript&) = delete;
+    ConvertedCharacterScript() = default;
+    ConvertedCharacterScript(const ConvertedCharacterScript&) = delete;
+    ConvertedCharacterScript& operator=(const ConvertedCharacterScript&) = delete;
 
     // Converts `states` with the constants file `constants` and loads the image; the
     // result is Ok().
@@ -104,5 +104,5 @@ public:
     }
 
 private:
-    ConvertedScript converted_;
+    ConvertedCharacterScript converted_;
 };

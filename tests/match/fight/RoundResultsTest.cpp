@@ -222,7 +222,7 @@ TEST_F(RoundResults, ATeamArcadeLostToATurnsCountIsNotWon) {
     Enter(kRoundStateNextWait);
     Frame();
     EXPECT_TRUE(scene_.SideHasWon(2));
-    EXPECT_EQ(State(), kRoundStateLeave);
+    EXPECT_EQ(State(), 451) << "the fade before the continue screen";
     EXPECT_EQ(scene_.matchNo, 1) << "side 1 lost: no next match";
 }
 

@@ -161,13 +161,16 @@ TEST_F(MenuSceneTest, SelectModesSetTheirGameType) {
 }
 
 TEST_F(MenuSceneTest, TheTitleLeadsToEachScreen) {
-    pack_.WriteSystemDef("[Title Info]\nmenu.itemname.arcade = \"ARCADE\"\nmenu.itemname.options = \"OPTIONS\"\n");
+    pack_.WriteSystemDef("[Title Info]\nmenu.itemname.arcade = \"ARCADE\"\nmenu.itemname.options = \"OPTIONS\"\n"
+                         "[Select Info]\np1.cursor.move.snd = 0, 0\n");
     ASSERT_EQ(Start(kMenuTitle), 0);
-    // b on arcade: the select stand-in finds no character and goes back to the title.
+    // b on arcade: the select screen, which Escape leaves for the title.
     EXPECT_EQ(Frame({SDLK_x}), 0);
     EXPECT_EQ(Objects(), "bg:SelectBG select");
     EXPECT_EQ(GetGameType(), kGameArcade);
     EXPECT_EQ(Frame(), 0);
+    EXPECT_EQ(Objects(), "bg:SelectBG select");
+    EXPECT_EQ(Frame({SDLK_ESCAPE}), 0);
     EXPECT_EQ(Objects(), "bg:TitleBG title");
     // Down to options (the last item chosen is kept), b; Escape there leads back.
     EXPECT_EQ(Frame({SDLK_DOWN}), 0);
@@ -204,15 +207,16 @@ TEST_F(MenuSceneTest, ModesThatEndTheMenu) {
     EXPECT_EQ(GetNextSceneId(), 2);
 }
 
-TEST_F(MenuSceneTest, TheVersusScreenStandInStartsTheFight) {
-    pack_.WriteSystemDef("");
+TEST_F(MenuSceneTest, TheVersusScreenStartsTheFight) {
+    pack_.WriteSystemDef("[VS Screen]\ntime = 0\n");
     ASSERT_EQ(Start(kMenuTitle), 0);
     SetGameType(kGameVersus);
     scene_->showVersusScreen = 1;
     EXPECT_EQ(scene_->OnEvent(kMenuVersusScreen), 0);
     EXPECT_EQ(Objects(), "bg:TitleBG title bg:VersusBG versus");
     EXPECT_EQ(GetGameType(), kGameVersus);
-    EXPECT_EQ(Frame(), 1);
+    EXPECT_EQ(Frame(), 0);
+    EXPECT_EQ(Frame(), 1) << "once its time has passed";
     EXPECT_EQ(GetNextSceneId(), 2);
     // In a demo mode 13 plays game type 10, whatever the select screen set.
     GetMenuDemoState().demoActive = 1;

@@ -1,9 +1,11 @@
 // MenuTestSupport.cpp -- menu fixtures.
 #include "tests/match/menu/MenuTestSupport.h"
 
-#include "engine/match/menu/MenuModeScreens.h"
+#include "engine/match/menu/OptionsScreen.h"
+#include "engine/match/menu/SelectScreen.h"
 #include "engine/match/menu/SystemDef.h"
 #include "engine/match/menu/TitleScreen.h"
+#include "engine/match/menu/VersusScreen.h"
 #include "engine/match/stage/BackgroundSet.h"
 #include "engine/match/storyboard/Storyboard.h"
 #include "engine/platform/files/DataFiles.h"
@@ -59,8 +61,8 @@ std::string Describe(GameObject& object) {
     }
     if (dynamic_cast<TitleScreen*>(&object)) return "title";
     if (dynamic_cast<OptionsScreen*>(&object)) return "options";
-    if (dynamic_cast<SelectScreenPlaceholder*>(&object)) return "select";
-    if (dynamic_cast<VersusScreenPlaceholder*>(&object)) return "versus";
+    if (dynamic_cast<SelectScreen*>(&object)) return "select";
+    if (dynamic_cast<VersusScreen*>(&object)) return "versus";
     return "?";
 }
 

@@ -50,4 +50,22 @@ TEST(ColorConvertTest, RoundTripKeepsTheColour) {
     }
 }
 
+// The saturation scales through HSV and every channel comes back truncated: half
+// saturation of pure red has a minimum of 127.5, kept as 127.
+TEST(ColorConvertTest, ScaleSaturationTruncatesTheChannels) {
+    const struct {
+        Vec3 in;
+        int amount;
+        Vec3 out;
+    } cases[] = {
+        {{255, 0, 0}, 128, {255, 127, 127}},
+        {{200, 100, 50}, 0, {200, 200, 200}},
+    };
+    for (const auto& k : cases) {
+        float c[3] = {k.in.x, k.in.y, k.in.z};
+        ScaleSaturation(c, k.amount);
+        ExpectVecNear({c[0], c[1], c[2]}, k.out);
+    }
+}
+
 }  // namespace

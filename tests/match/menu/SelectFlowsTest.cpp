@@ -1,0 +1,131 @@
+// The select flows of every game type: scripted inputs of both players to the selection
+// tables and the menu mode that follows; cancels; the stage owner; cursor hand-over.
+#include "tests/match/menu/SelectScreenFixture.h"
+
+namespace {
+
+constexpr uint32_t U = kInputUp, D = kInputDown, L = kInputLeft, R = kInputRight, A = kInputA, B = kInputB,
+                   Esc = kInputEscape;
+
+struct Team {
+    int mode, members, next;
+};
+
+struct FlowCase {
+    const char* name;
+    int gameType;
+    std::vector<Keys> script;
+    int result;
+    std::vector<int> characters;  // slots 0 to 7
+    int stage;                    // the stage before the flow is 7
+    Team side1, side2;            // before the flow: {Turns, 3, 1} and {Turns, 4, 2}
+};
+
+TEST_F(SelectScreenTest, EachFlowFillsTheSelectionTables) {
+    const FlowCase cases[] = {
+        {"arcade", kGameArcade, {{R}, {A}}, kMenuVersusScreen, {1, -1, -1, -1, 1, -1, -1, -1}, -1, {0, 1, 0}, {0, 1, 0}},
+        {"arcade with an intro", kGameArcade, {{D}, {A}}, kMenuArcadeIntro, {3, -1, -1, -1, 3, -1, -1, -1}, -1,
+         {0, 1, 0}, {0, 1, 0}},
+        // Side 1 finishes first and owns the stage; side 2's later presses change nothing.
+        {"versus", kGameVersus, {{A}, {0, A}, {0, R}, {R}, {A}}, kMenuVersusScreen, {0, -1, -1, -1, 1, -1, -1, -1}, 0,
+         {0, 1, 0}, {0, 1, 0}},
+        // Turns of three: slots 0 to 2 hold the choices, slot 3 none; side 2 mirrors member 1.
+        {"team arcade", kGameTeamArcade, {{D}, {R}, {A}, {A}, {R}, {A}, {D}, {L}, {A}, {A}}, kMenuVersusScreen,
+         {0, 1, 0, -1, 0, 0, 0, 0}, -1, {2, 3, 0}, {1, 2, 0}},
+        {"team versus", kGameTeamVersus, {{U, A}, {A}, {A}, {L, A}, {0, L}, {A, A}}, kMenuVersusScreen,
+         {0, -1, -1, -1, 1, 0, -1, -1}, 1, {0, 1, 0}, {1, 2, 0}},
+        // The stage is left as it was.
+        {"team cooperative", kGameTeamCoop, {{A}, {R}, {A}, {U}, {A}}, kMenuVersusScreen, {0, 1, -1, -1, 0, 0, 0, 0},
+         7, {1, 2, 0}, {0, 1, 0}},
+        // Only what the cursor wrote: neither team set-up nor side 2 changes.
+        {"survival", kGameSurvival, {{A}, {A}, {R}, {A}, {A}, {R}, {A}}, kMenuVersusScreen,
+         {0, 1, -1, -1, -1, -1, -1, -1}, 0, {2, 3, 1}, {2, 4, 2}},
+        // Side 2's menu offers Single and Simul only: down from Simul stays.
+        {"survival cooperative", kGameSurvivalCoop, {{A}, {R}, {A}, {D}, {A}, {A}}, kMenuVersusScreen,
+         {0, 1, -1, -1, 0, 0, 0, 0}, -1, {1, 2, 0}, {1, 2, 0}},
+        {"training", kGameTraining, {{A}, {A}, {R}, {R}, {A}}, kMenuVersusScreen, {0, -1, -1, -1, 1, -1, -1, -1}, 1,
+         {0, 1, 0}, {0, 1, 0}},
+        {"watch", kGameWatch, {{U}, {A}, {A}, {A}, {A}, {L}, {A}, {A}}, kMenuVersusScreen,
+         {0, -1, -1, -1, 1, 0, -1, -1}, -1, {0, 1, 0}, {1, 2, 0}},
+    };
+    for (const FlowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetSelection();
+        GetSelection().selectedStage = 7;
+        GetTeamSetup(1) = TeamSetup{kTeamTurns, 3, 1};
+        GetTeamSetup(2) = TeamSetup{kTeamTurns, 4, 2};
+        Load(c.gameType);
+        EXPECT_EQ(Script(c.script), c.result);
+        EXPECT_EQ(Characters(), c.characters);
+        EXPECT_EQ(GetSelection().selectedStage, c.stage);
+        const Team teams[2] = {c.side1, c.side2};
+        for (int side = 1; side <= 2; ++side) {
+            SCOPED_TRACE(side);
+            EXPECT_EQ(GetTeamSetup(side).mode, teams[side - 1].mode);
+            EXPECT_EQ(GetTeamSetup(side).memberCount, teams[side - 1].members);
+            EXPECT_EQ(GetTeamSetup(side).nextMember, teams[side - 1].next);
+        }
+    }
+}
+
+TEST_F(SelectScreenTest, EscapeInTheFirstStepOfEveryFlowGoesBackToTheTitle) {
+    for (int gameType = kGameArcade; gameType <= kGameNetwork; ++gameType) {
+        SCOPED_TRACE(gameType);
+        Load(gameType);
+        EXPECT_EQ(Tap({Esc}), kMenuTitle);
+    }
+    // Side 2 cancels a versus selection too, while side 1 goes on choosing that frame.
+    Load(kGameVersus);
+    EXPECT_EQ(Frame({A, Esc}), kMenuTitle);
+    EXPECT_TRUE(screen_->SlotChosen(0));
+}
+
+TEST_F(SelectScreenTest, TheSeedComesFromTheStandardGeneratorWhenTheSelectionEnds) {
+    Load(kGameArcade);
+    EXPECT_EQ(Frame(), 0);
+    const int seed = counter_;  // the next draw
+    EXPECT_EQ(Frame({A}), kMenuVersusScreen);
+    const int drawn = GameRandom();
+    SeedGameRandom(seed + 1);  // one draw stirs the generator before the flow runs
+    EXPECT_EQ(drawn, GameRandom());
+}
+
+TEST_F(SelectScreenTest, AMemberHandsTheCursorOnOnlyWhileMembersRemain) {
+    Load(kGameTeamVersus);
+    // Side 1: Turns of four; side 2 stays in its menu, its cursor on its start cell.
+    EXPECT_EQ(Script({{D}, {R}, {R}, {A}}), 0);
+    EXPECT_EQ(screen_->MemberCount(0), 4);
+    EXPECT_EQ(Script({{A}, {A}, {R}, {A}}), 0);
+    EXPECT_EQ(screen_->CursorCell(3), 1);  // handed on from member 3
+    EXPECT_EQ(Script({{L}, {A}}), 0);
+    EXPECT_EQ(screen_->MembersChosen(0), 4);
+    EXPECT_EQ(screen_->CursorCell(4), 1);  // side 2's first cursor did not move
+    EXPECT_EQ(Characters(), (std::vector<int>{0, 0, 1, 0, -1, -1, -1, -1}));
+    EXPECT_EQ(screen_->StageOwner(), SelectScreen::kOwnerSide1);
+    // Side 2 also brings four; its last choice hands nothing on past slot 7.
+    EXPECT_EQ(Script({{0, D}, {0, L}, {0, L}, {0, A}, {0, A}, {0, A}, {0, A}, {0, A}}), 0);
+    EXPECT_EQ(screen_->MembersChosen(1), 4);
+    EXPECT_EQ(Characters(), (std::vector<int>{0, 0, 1, 0, 1, 1, 1, 1}));
+    EXPECT_EQ(screen_->StageOwner(), SelectScreen::kOwnerSide1);
+    EXPECT_EQ(Tap({A}), kMenuVersusScreen);
+}
+
+TEST_F(SelectScreenTest, TheDemoCursorChoosesByItselfAndAnyInputEndsIt) {
+    Load(kGameVersus, "", "", kDefaultSelectDef, true);
+    int result = 0, frames = 0;
+    for (; frames < 2000 && result == 0; ++frames) result = Frame();
+    EXPECT_EQ(result, kMenuVersusScreen);
+    EXPECT_EQ(GetSelection().selectedStage, -1);
+    for (int slot : {0, 4}) EXPECT_TRUE(GetSelectDef().IsCharacterEntry(GetSelectedCharacter(slot))) << slot;
+    EXPECT_GE(GetSelectedPalette(0), 1);
+    EXPECT_LE(GetSelectedPalette(0), 12);
+
+    Load(kGameVersus, "", "", kDefaultSelectDef, true);
+    EXPECT_EQ(Frame(), 0);
+    EXPECT_EQ(Frame({kInputStart}), kMenuTitle);
+    // A grid without characters goes back at once.
+    Load(kGameVersus, "", "", "[Characters]\nrandomselect\nmissing\n", true);
+    EXPECT_EQ(Frame(), kMenuTitle);
+}
+
+}  // namespace

@@ -120,6 +120,9 @@ TEST_F(ScreenPack, SystemDefinitionLoadsSilentlyWithFontsFightersAndStages) {
     EXPECT_GE(KeyTreeNode::GetInt(&def->selectTree, "rows", 0, 0) * KeyTreeNode::GetInt(&def->selectTree, "columns", 0, 0),
               static_cast<int>(select.characterEntries.size()));
     EXPECT_EQ(select.stagePaths, (std::vector<std::string>{"stages/dune.def", "stages/quay.def"}));
+    // Each stage is found and named by its own [Info] (a stage not found shows its path).
+    ASSERT_EQ(select.stageNames.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) EXPECT_NE(select.stageNames[i], select.stagePaths[i]) << select.stagePaths[i];
 }
 
 // The fighters' portraits fit the places the screens give them: the small one inside a

@@ -42,13 +42,20 @@ public:
     void Delay(uint32_t ms) override { SDL_Delay(ms); }
 };
 
-SdlMixer sdlMixer;
-MixerSeam* activeMixer = &sdlMixer;
+// Never destroyed: sounds that the run's globals hold (the system definition, the select
+// definition's characters) are freed by their destructors at process exit, which may run
+// after this file's statics are gone.
+SdlMixer& DefaultMixer() {
+    static SdlMixer* const mixer = new SdlMixer();
+    return *mixer;
+}
+
+MixerSeam* activeMixer = nullptr;  // null: the default
 
 }  // namespace
 
-MixerSeam& GetMixer() { return *activeMixer; }
+MixerSeam& GetMixer() { return activeMixer ? *activeMixer : DefaultMixer(); }
 
-void SetMixer(MixerSeam* mixer) { activeMixer = mixer ? mixer : &sdlMixer; }
+void SetMixer(MixerSeam* mixer) { activeMixer = mixer; }
 
-void ResetMixer() { activeMixer = &sdlMixer; }
+void ResetMixer() { activeMixer = nullptr; }

@@ -19,12 +19,18 @@ int nextSceneId = 0;
 int sceneParam = 0;
 unsigned sceneRequests = 0;  // SetNextScene calls so far, to tell whether Init asked
 Scene* currentScene = nullptr;
+FrameObserver frameObserver = nullptr;
+bool observerEndedRun = false;
 
 // Runs a built scene from Init to Finish; returns its last result.
 int RunScene(Scene& scene, unsigned requestsBeforeBuild) {
     int result = scene.Init(sceneParam);
     if (result == 0) {
         while ((result = RunFrame(scene)) == 0) {
+            if (frameObserver && !frameObserver(scene)) {
+                observerEndedRun = true;
+                break;
+            }
         }
     } else if (result > 0 && sceneRequests == requestsBeforeBuild) {
         result = -1;  // nothing requested: the same scene would be rebuilt for ever
@@ -52,7 +58,8 @@ int RunFrame(Scene& scene) {
 
 int RunMainLoop() {
     int result = 0;
-    while (result >= 0) {
+    observerEndedRun = false;
+    while (result >= 0 && !observerEndedRun) {
         if (!IsSceneId(nextSceneId)) break;
         SceneMaker maker = GetSceneMaker(nextSceneId);
         if (!maker) return -1;  // that scene is not part of this build: it cannot start
@@ -81,7 +88,11 @@ Scene* GetCurrentScene() { return currentScene; }
 
 void EmptyHook() {}
 
+void SetFrameObserver(FrameObserver observer) { frameObserver = observer; }
+
 void ResetMainLoop() {
+    frameObserver = nullptr;
+    observerEndedRun = false;
     nextSceneId = 0;
     sceneParam = 0;
     sceneRequests = 0;

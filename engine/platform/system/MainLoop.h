@@ -35,6 +35,14 @@ Scene* GetCurrentScene();
 // Does nothing; called after the screenshot step and by the menu and fight scenes.
 void EmptyHook();
 
-// Puts the requested scene, pacing and screenshot state back to the start of a run
-// (for tests).
+// Watches a run from outside: called with the running scene after every frame that the
+// scene goes on from (not after the frame whose update ends it). Returning false ends
+// the run: the scene finishes and RunMainLoop returns 0. The engine installs none; test
+// drivers bound and sample whole runs with it.
+using FrameObserver = bool (*)(Scene& scene);
+// Installs `observer`; null removes it.
+void SetFrameObserver(FrameObserver observer);
+
+// Puts the requested scene, pacing and screenshot state back to the start of a run,
+// and removes the frame observer (for tests).
 void ResetMainLoop();

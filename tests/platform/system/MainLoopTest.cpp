@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -236,3 +237,39 @@ TEST(SceneFactoryTest, OnlySceneIdsHaveSlots) {
 }
 
 }  // namespace
+
+// The observer sees every frame the scene goes on from; its "stop" ends the whole run at
+// once, even though the scene asked for another one, and a fresh run starts unobserved
+// after a reset.
+namespace {
+
+int observedFrames = 0;
+bool StopAfterThreeFrames(Scene& scene) {
+    EXPECT_EQ(&scene, GetCurrentScene());
+    return ++observedFrames < 3;
+}
+
+}  // namespace
+
+TEST_F(MainLoopTest, FrameObserverSeesEachFrameAndCanEndTheRun) {
+    GetEngineSettings().speedup = true;
+    observedFrames = 0;
+    scripts[1].eventFrame = 100;
+    scripts[1].initRequest = kSceneFight;  // would be built after scene 1 ends
+    SetFrameObserver(StopAfterThreeFrames);
+    SetNextScene(kSceneMenu, 0);
+    EXPECT_EQ(RunMainLoop(), 0);
+    EXPECT_EQ(observedFrames, 3);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "1:finish"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "2:init0"), 0) << "the requested scene is not built";
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "update1"), 3);
+
+    ResetMainLoop();
+    calls.clear();
+    scripts[1] = SceneScript{};
+    scripts[1].eventFrame = 5;
+    SetNextScene(kSceneMenu, 0);
+    EXPECT_EQ(RunMainLoop(), 1);
+    EXPECT_EQ(observedFrames, 3) << "the reset removed the observer";
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "update1"), 5);
+}

@@ -24,8 +24,8 @@
 // story.sff (storyboards): 1,0 logo lettering, 1,1 moth emblem, 1,2 "PRESENTS"; 10,0 dusk
 //   sky, 10,1 dunes, 10,2 quay skyline, 10,3..10,5 and 10,7 intro captions, 10,6 night
 //   sky; 20,0 "GAME OVER";
-//   30,0..30,7 credit lines; 40,0 ending sunrise, 41,0..41,2 Harrier's ending lines,
-//   42,0..42,2 Kestrel's ending lines.
+//   30,0..30,7 credit lines; 40,0 ending sunrise, 41,0..41,2 Harrier's ending lines and
+//   41,3..41,4 Harrier's arcade intro, 42,0..42,4 the same for Kestrel.
 // system.snd: 1,0 title move, 1,1 title choose, 1,2 title cancel; 2,0 cursor move,
 //   2,1 cursor done, 2,2 cancel, 2,3 team value, 2,4 stage move, 2,5 stage done;
 //   3,0 continue move, 3,1 continue done, 3,2 win jingle.

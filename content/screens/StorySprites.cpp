@@ -96,5 +96,9 @@ std::string BuildStorySprites(const std::vector<Glyph>& glyphs) {
     line(42, 0, "KESTREL WINS THE CROWN.", 2, kGold);
     line(42, 1, "HE WATCHES THE SKY, AND", 2, kSteel);
     line(42, 2, "WAITS FOR THE NEXT STORM.", 2, kSteel);
+    line(41, 3, "HARRIER SETS OUT", 3, kGold);
+    line(41, 4, "ACROSS THE DUNES.", 2, kSteel);
+    line(42, 3, "KESTREL LEAVES", 3, kGold);
+    line(42, 4, "THE QUAY AT NIGHT.", 2, kSteel);
     return WriteSpriteArchive(sff);
 }

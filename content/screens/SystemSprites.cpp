@@ -33,8 +33,10 @@ ScreenArt Moth() {
     }
     art.Ellipse(36, 27, 3.5f, 16, Shade(kNight, 6));
     art.Disc(36, 10, 4, Shade(kNight, 8));
-    art.Put(33, 4, Shade(kGold, 12)), art.Put(32, 3, Shade(kGold, 12));
-    art.Put(39, 4, Shade(kGold, 12)), art.Put(40, 3, Shade(kGold, 12));
+    for (int step = 0; step < 2; ++step) {  // the antennae
+        art.Put(33 - step, 4 - step, Shade(kGold, 12));
+        art.Put(39 + step, 4 - step, Shade(kGold, 12));
+    }
     art.Outline();
     return art;
 }

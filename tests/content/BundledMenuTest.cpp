@@ -9,6 +9,8 @@
 #include "engine/match/menu/SystemDef.h"
 #include "engine/match/menu/TitleScreen.h"
 #include "engine/match/menu/Selection.h"
+#include "engine/match/menu/SelectScreen.h"
+#include "engine/match/menu/VersusScreen.h"
 #include "engine/match/storyboard/Storyboard.h"
 #include "engine/platform/files/Archives.h"
 #include "engine/platform/input/InputManager.h"
@@ -58,6 +60,7 @@ protected:
     }
     static void ResetAll() {
         ResetEngineSettings();
+        GetEngineSettings().speedup = true;  // no waiting between frames
         ResetMainLoop();
         ResetMenuDemoState();
         ResetTitleScreenMemory();
@@ -66,15 +69,13 @@ protected:
         ResetEngineControls();
         ResetScreenPackNames();
         ResetArchives();
+        ResetSelection();
     }
 
-    // One frame as the main loop runs it: keys read, the scene updated, then drawn.
+    // One frame as the main loop runs it: input, update, then drawing and presenting.
     int Frame(std::initializer_list<int> keys = {}) {
         keyboard_.Hold(keys);
-        GetInputManager().Poll();
-        const int result = scene_->Update(1);
-        if (result == 0) scene_->Draw(GetTargetSurface());
-        return result;
+        return RunFrame(*scene_);
     }
     template <typename T>
     bool Shows() const {
@@ -131,8 +132,36 @@ TEST_F(BundledMenu, TheTitleLeadsToTheVersusSelectScreen) {
     Frame();
     EXPECT_EQ(Frame({SDLK_x}), 0);  // b chooses the item under the cursor
     for (int n = 0; n < 20 && Shows<TitleScreen>(); ++n) Frame();  // the fade-out
-    EXPECT_FALSE(Shows<TitleScreen>());
+    EXPECT_TRUE(Shows<SelectScreen>());
     EXPECT_EQ(GetGameType(), 1) << "versus";
+}
+
+// A versus selection on the bundled grid: side 1 takes the left cell, side 2 walks from
+// the right cell over the random one to the left and takes it too, side 1 moves from the
+// random stage to the first one and takes it;
+// the versus screen shows for its time and the menu ends for the match.
+TEST_F(BundledMenu, AVersusSelectionLeadsThroughTheVersusScreenToTheMatch) {
+    ASSERT_EQ(scene_->Init(kMenuVersus), 0);
+    ASSERT_TRUE(Shows<SelectScreen>());
+    const std::initializer_list<int> presses[] = {{SDLK_x}, {SDLK_KP4}, {SDLK_KP4}, {SDLK_KP_DIVIDE}, {SDLK_RIGHT}, {SDLK_x}};
+    for (int n = 0; n < 15; ++n) Frame();  // past the fade-in
+    for (const auto& keys : presses) {
+        EXPECT_EQ(Frame(keys), 0);
+        Frame();
+    }
+    for (int n = 0; n < 30 && !Shows<VersusScreen>(); ++n) Frame();  // the fade-out
+    ASSERT_TRUE(Shows<VersusScreen>());
+    EXPECT_EQ(GetSelectedCharacter(0), 0);
+    EXPECT_EQ(GetSelectedCharacter(4), 0);
+    EXPECT_EQ(GetSelection().selectedStage, 0);
+    int frames = 0, result = 0;
+    while (result == 0 && frames < 400) {
+        result = Frame();
+        ++frames;
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_GE(frames, 150);
+    EXPECT_EQ(GetNextSceneId(), 2);
 }
 
 TEST_F(BundledMenu, AnIdleTitleStartsADemoBetweenTwoBundledFighters) {
@@ -149,17 +178,38 @@ TEST_F(BundledMenu, AnIdleTitleStartsADemoBetweenTwoBundledFighters) {
     for (int slot : {0, 4}) EXPECT_TRUE(GetSelectDef().IsCharacterEntry(GetSelectedCharacter(slot))) << slot;
 }
 
+// Each fighter's arcade intro (named in its definition, relative to its folder) plays its
+// 200 frames before the versus screen.
+TEST_F(BundledMenu, EachFightersArcadeIntroPlaysBeforeTheVersusScreen) {
+    ASSERT_NE(GetSystemDef(), nullptr);
+    for (int entry : {0, 2}) {
+        SCOPED_TRACE(entry);
+        GetSelection().selectedCharacter[0] = entry;
+        scene_ = std::make_unique<MenuScene>();
+        ASSERT_EQ(scene_->Init(kMenuArcadeIntro), 0);
+        ASSERT_TRUE(Shows<Storyboard>());
+        int frames = 0;
+        while (Shows<Storyboard>() && frames < 400) {
+            EXPECT_EQ(Frame(), 0);
+            ++frames;
+        }
+        EXPECT_EQ(frames, 201);
+    }
+}
+
 // The program on the bundled folder: it must not end by itself (a screen pack it cannot
-// read ends it at once with 255). It runs until it is stopped.
-TEST(BundledProgram, StartsOnTheBundledPackAndKeepsRunning) {
+// read ends it at once with 255); it runs until it is stopped, and a SIGTERM stops it
+// (SDL's own handler would turn the signal into an event the main loop never reads).
+TEST(BundledProgram, StartsOnTheBundledPackAndRunsUntilTerminated) {
     GameFolder game;
     ASSERT_TRUE(game.Converted());
     std::filesystem::copy_file(QM_ENGINE_PATH, game.Path() + "quellmoth");
     const std::string command = "cd '" + game.Path() +
-                                "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 3 ./quellmoth </dev/null";
+                                "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s TERM -k 20 3 ./quellmoth </dev/null";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGKILL) << "the program ended by itself";
+    // timeout exits with 124 when its TERM ended the program, 137 when it had to KILL it.
+    EXPECT_EQ(WEXITSTATUS(status), 124) << "the program ended by itself or ignored SIGTERM";
 }
 
 }  // namespace

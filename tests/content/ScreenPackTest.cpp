@@ -43,9 +43,10 @@ bool EndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// The resources the nodes of a screen tree name: each "spr" must be in `sprites` (the
-// fighters' own 9000 portraits aside), each "snd" in `sounds`, each font a font the
-// definition has with a bank the fonts hold and an alignment drawing knows.
+// The nodes of a screen tree: each "spr" must be in `sprites` (the fighters' own 9000
+// portraits aside), each "snd" in `sounds`, each font a font the definition has with a
+// bank the fonts hold and an alignment drawing knows, and each "pos" inside the
+// 320x240 frame.
 void ExpectTreeResourcesExist(const KeyTreeNode& root, SpriteArchive& sprites, const SoundArchive* sounds) {
     Walk(root, "", [&](const KeyTreeNode& node, const std::string& path) {
         if (KeyNameEquals(node.name, "spr")) {
@@ -61,6 +62,12 @@ void ExpectTreeResourcesExist(const KeyTreeNode& root, SpriteArchive& sprites, c
             EXPECT_LE(IntValue(node, 1, 0), 5) << path << ": the glyph fonts hold six banks";
             EXPECT_GE(IntValue(node, 2, 0), -1) << path;
             EXPECT_LE(IntValue(node, 2, 0), 1) << path;
+        } else if (KeyNameEquals(node.name, "pos")) {
+            ASSERT_EQ(node.values.size(), 2u) << path;
+            EXPECT_GE(IntValue(node, 0, -1), 0) << path;
+            EXPECT_LE(IntValue(node, 0, -1), 320) << path;
+            EXPECT_GE(IntValue(node, 1, -1), 0) << path;
+            EXPECT_LE(IntValue(node, 1, -1), 240) << path;
         }
     });
 }
@@ -113,6 +120,9 @@ TEST_F(ScreenPack, SystemDefinitionLoadsSilentlyWithFontsFightersAndStages) {
     EXPECT_GE(KeyTreeNode::GetInt(&def->selectTree, "rows", 0, 0) * KeyTreeNode::GetInt(&def->selectTree, "columns", 0, 0),
               static_cast<int>(select.characterEntries.size()));
     EXPECT_EQ(select.stagePaths, (std::vector<std::string>{"stages/dune.def", "stages/quay.def"}));
+    // Each stage is found and named by its own [Info] (a stage not found shows its path).
+    ASSERT_EQ(select.stageNames.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) EXPECT_NE(select.stageNames[i], select.stagePaths[i]) << select.stagePaths[i];
 }
 
 // The fighters' portraits fit the places the screens give them: the small one inside a
@@ -177,8 +187,10 @@ TEST_F(ScreenPack, EveryResourceTheMenuScreensNameExists) {
     for (const SelectEntry& entry : GetSelectDef().characterEntries) {
         if (entry.kind != kSelectEntryCharacter) continue;
         EXPECT_TRUE(entry.hasEndingStoryboard) << entry.name;
-        // Found against the fighter's definition, as the arcade win looks it up.
+        // Found against the fighter's definition, as the arcade intro and win look them up.
         EXPECT_TRUE(GameFolder::Finds(entry.character->path, entry.endingStoryboard)) << entry.name;
+        const char* intro = entry.character->GetString("Arcade", "intro.storyboard", 0, "");
+        EXPECT_TRUE(GameFolder::Finds(entry.character->path, intro)) << entry.name;
     }
 }
 
@@ -255,7 +267,13 @@ TEST_F(ScreenPack, FightScreenLoadsEveryPartItDraws) {
 }
 
 TEST_F(ScreenPack, StoryboardsLoadWithEveryLayerDrawable) {
-    const char* const files[] = {"logo.def", "intro.def", "gameover.def", "credits.def", "chars/harrier/ending.def",
+    const char* const files[] = {"logo.def",
+                                 "intro.def",
+                                 "gameover.def",
+                                 "credits.def",
+                                 "chars/harrier/intro.def",
+                                 "chars/harrier/ending.def",
+                                 "chars/kestrel/intro.def",
                                  "chars/kestrel/ending.def"};
     for (const char* file : files) {
         SCOPED_TRACE(file);

@@ -31,8 +31,8 @@ struct PinnedCharacter {
 };
 
 const PinnedCharacter kPinned[] = {
-    {"kestrel", 12754, 0xdadfd94598372ca7ull, 144974, 0x1e244984c9887118ull},
-    {"harrier", 12358, 0x90e4f4ac3562beafull, 140822, 0x51c509a3d289117bull},
+    {"kestrel", 12774, 0x728c1954b46a6fcaull, 145254, 0xb64f3a503b6f954aull},
+    {"harrier", 12378, 0x559df479b33588baull, 141102, 0x195665d67214bde6ull},
 };
 
 }  // namespace

@@ -20,14 +20,13 @@
 #include "engine/platform/sound/Music.h"
 #include "engine/platform/system/EngineControls.h"
 #include "engine/platform/system/MainLoop.h"
+#include "engine/platform/system/SceneFactory.h"
 #include "engine/platform/system/MatchControlHooks.h"
 
 namespace {
 
 constexpr uint32_t kAssertNoMusic = 0x10000;
 constexpr uint32_t kDemoKeys = 0x3FF;
-constexpr int kMenuScene = 1;
-constexpr int kFightScene = 2;
 
 // The [Demo Mode] keys of the system definition that a demo match reads; without a
 // loaded system definition they keep these defaults.
@@ -287,13 +286,13 @@ void FightScene::TickAnimations() {
 
 int FightScene::Update(int arg) {
     if (EscapePressed()) {
-        SetNextScene(kMenuScene, returnMode);
+        SetNextScene(kSceneMenu, returnMode);
         return 1;
     }
     const EngineControls& controls = GetEngineControls();
     if (controls.paused && !controls.stepRequested) return 0;
     if (fader_) fader_->Update(arg);
-    if (GetGameType() == kGameDemo && DemoKeyPressed()) SetNextScene(kFightScene, kRoundStateLeave);
+    if (GetGameType() == kGameDemo && DemoKeyPressed()) SetNextScene(kSceneFight, kRoundStateLeave);
     if (GetSceneParam() < kRoundStateMatchOver) {
         if (BackgroundSet* stage = GetStage()) stage->UpdateCamera();
     }
@@ -320,7 +319,7 @@ int FightScene::Update(int arg) {
     CountPausesDown();
     SetTintForNextFrame();
     if (GetSceneParam() == kRoundStateClosingFade && ClosingFadeFinished()) {
-        SetNextScene(kMenuScene, returnMode);
+        SetNextScene(kSceneMenu, returnMode);
         return 1;
     }
     return result;

@@ -11,6 +11,7 @@
 
 #include "engine/actors/characters/Character.h"
 #include "engine/match/menu/ContinueScreen.h"
+#include "engine/match/menu/MenuModes.h"
 #include "engine/match/menu/SelectDef.h"
 #include "engine/match/menu/Selection.h"
 #include "engine/match/menu/SystemDef.h"
@@ -22,15 +23,12 @@
 #include "engine/platform/sound/Music.h"
 #include "engine/platform/system/EngineControls.h"
 #include "engine/platform/system/MainLoop.h"
+#include "engine/platform/system/SceneFactory.h"
 
 #include <memory>
 #include <string>
 
 namespace {
-
-constexpr int kMenuScene = 1;
-constexpr int kFightScene = 2;
-constexpr int kTitleMode = 12;
 
 constexpr int kEventTitle = 10;
 constexpr int kEventEnding = 400;
@@ -103,13 +101,13 @@ void PoseMember(Character& c, float x, int first, int second) {
 
 int FightScene::OnMatchEndEvent(int code) {
     switch (code) {
-    case kEventTitle: SetNextScene(kMenuScene, kTitleMode); return 1;
+    case kEventTitle: SetNextScene(kSceneMenu, kMenuTitle); return 1;
     case kEventEnding: ShowEnding(); return 0;
     case kEventGameOver: ShowEndStoryboard("Game Over Screen", kEventGameOver); return 0;
     case kEventContinueFade:
     case kEventWinFade:
         if (fader_) fader_->FadeOut(kScreenFadeTicks);
-        SetNextScene(kMenuScene, code);
+        SetNextScene(kSceneMenu, code);
         return 0;
     case kEventContinue: ShowContinueScreen(); return 0;
     case kEventCredits: ShowEndStoryboard("End Credits", kEventCredits); return 0;
@@ -130,7 +128,7 @@ void FightScene::RunMatchEndState(int state) {
     case kRoundStateLeave:
     case kRoundStateDemoOver:
         if (fader_) fader_->FadeOut(state == kRoundStateLeave ? kClosingFadeTicks : kDemoClosingFadeTicks);
-        SetNextScene(kMenuScene, kRoundStateClosingFade);
+        SetNextScene(kSceneMenu, kRoundStateClosingFade);
         break;
     default: break;  // 602 is finished by Update; the states of the screens wait for them
     }
@@ -148,7 +146,7 @@ void FightScene::LeaveMatch() {
     ClearMatch();
     GetEngineControls().fightBarsDisplay = true;
     sortByPriority = false;
-    SetNextScene(kFightScene, kRoundStateLeave);
+    SetNextScene(kSceneFight, kRoundStateLeave);
 }
 
 void FightScene::ShowEnding() {
@@ -161,7 +159,7 @@ void FightScene::ShowEnding() {
     }
     ClearMatch();
     AddObject(std::move(ending));
-    SetNextScene(kFightScene, kEventEnding);
+    SetNextScene(kSceneFight, kEventEnding);
 }
 
 void FightScene::ShowEndStoryboard(const char* section, int state) {
@@ -172,7 +170,7 @@ void FightScene::ShowEndStoryboard(const char* section, int state) {
         return;
     }
     AddObject(std::move(board));
-    SetNextScene(kFightScene, state);
+    SetNextScene(kSceneFight, state);
 }
 
 void FightScene::ShowContinueScreen() {
@@ -186,7 +184,7 @@ void FightScene::ShowContinueScreen() {
     StopMusic(-1);
     PoseSides(false, 5300, 5500);
     ShowEndScreen(std::make_unique<ContinueScreen>(system, tree));
-    SetNextScene(kMenuScene, kEventContinue);
+    SetNextScene(kSceneMenu, kEventContinue);
 }
 
 void FightScene::ShowWinScreen() {
@@ -199,7 +197,7 @@ void FightScene::ShowWinScreen() {
     }
     PoseSides(true, 0, 180);
     ShowEndScreen(std::make_unique<WinScreen>(system, tree));
-    SetNextScene(kMenuScene, kEventWinScreen);
+    SetNextScene(kSceneMenu, kEventWinScreen);
 }
 
 void FightScene::PoseSides(bool winners, int firstAction, int secondAction) {

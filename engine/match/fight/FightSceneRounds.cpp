@@ -19,12 +19,12 @@
 #include "engine/platform/system/FrameClock.h"
 #include "engine/platform/system/GameType.h"
 #include "engine/platform/system/MainLoop.h"
+#include "engine/platform/system/SceneFactory.h"
 
 #include <memory>
 
 namespace {
 
-constexpr int kFightScene = 2;
 constexpr int kEventMatchStart = 0;
 constexpr int kEventArcadeWon = 400;
 constexpr int kEventArcadeLost = 451;
@@ -143,7 +143,7 @@ void FightScene::RunRoundState(int state) {
     case kRoundStateOver:
     case kRoundStateOverToo: StepOver(); break;
     case kRoundStateEnd:
-        SetNextScene(kFightScene, kRoundStateNextWait);
+        SetNextScene(kSceneFight, kRoundStateNextWait);
         roundPhase = kRoundCounted;
         phaseTimer = kNextRoundTicks;
         break;
@@ -157,7 +157,7 @@ void FightScene::StepStartWait() {
         --phaseTimer;
         return;
     }
-    SetNextScene(kFightScene, kRoundStateIntro);
+    SetNextScene(kSceneFight, kRoundStateIntro);
     roundPhase = kRoundIntro;
 }
 
@@ -168,7 +168,7 @@ void FightScene::StepIntro() {
         if (static_cast<uint32_t>(c->assertFlags) & kAssertIntro) return;
     if (fightScreen_) AddElement(kElementRound, std::make_unique<RoundElement>(*fightScreen_, *this, roundNo), kRoundPriority);
     phaseTimer = kRoundAnnouncementTicks;
-    SetNextScene(kFightScene, kRoundStateRoundShown);
+    SetNextScene(kSceneFight, kRoundStateRoundShown);
 }
 
 void FightScene::StepRoundShown() {
@@ -184,7 +184,7 @@ void FightScene::StepRoundShown() {
         AddElement(kElementFight, std::move(fight), kAnnouncementPriority);
     }
     phaseTimer = round.ctrlTime;
-    SetNextScene(kFightScene, kRoundStateFightShown);
+    SetNextScene(kSceneFight, kRoundStateFightShown);
     if (fightScreen_) {
         AddElement(kElementCombo1, std::make_unique<ComboElement>(*fightScreen_, *this, 1), kComboPriority);
         AddElement(kElementCombo2, std::make_unique<ComboElement>(*fightScreen_, *this, 2), kComboPriority);
@@ -203,7 +203,7 @@ void FightScene::StepFightShown() {
         c->ctrl = 1;
         c->nextStateNo = 0;
     }
-    SetNextScene(kFightScene, kRoundStateFighting);
+    SetNextScene(kSceneFight, kRoundStateFighting);
 }
 
 void FightScene::StepFighting() {
@@ -211,12 +211,12 @@ void FightScene::StepFighting() {
     const bool demoOver = GetGameType() == kGameDemo && fightTicks >= demoEndTick;
     if (roundTimer > 0 && SideTotal(1) != 0 && SideTotal(2) != 0) {
         RunClock();
-        if (demoOver) SetNextScene(kFightScene, kRoundStateDemoOver);
+        if (demoOver) SetNextScene(kSceneFight, kRoundStateDemoOver);
         return;
     }
     if (GetGameType() == kGameTraining) RefillTraining();
     if (demoOver) {
-        SetNextScene(kFightScene, kRoundStateDemoOver);
+        SetNextScene(kSceneFight, kRoundStateDemoOver);
         return;
     }
     if (roundTimer > 0) {
@@ -228,10 +228,10 @@ void FightScene::StepFighting() {
         }
         KillElement(kElementFight);
         phaseTimer = round.overHitTime;
-        SetNextScene(kFightScene, phaseTimer != 0 ? kRoundStateAfterKO : kRoundStateDecided);
+        SetNextScene(kSceneFight, phaseTimer != 0 ? kRoundStateAfterKO : kRoundStateDecided);
     } else if (roundTimer == 0) {
         KillElement(kElementFight);
-        SetNextScene(kFightScene, kRoundStateDecided);
+        SetNextScene(kSceneFight, kRoundStateDecided);
     }
 }
 
@@ -257,7 +257,7 @@ void FightScene::StepAfterKO() {
         --phaseTimer;
         return;
     }
-    SetNextScene(kFightScene, kRoundStateDecided);
+    SetNextScene(kSceneFight, kRoundStateDecided);
 }
 
 void FightScene::StepDecided() {
@@ -280,7 +280,7 @@ void FightScene::StepDecided() {
                 AddElement(kElementWin2, std::make_unique<Win2Element>(screen, *this, winners), kAnnouncementPriority);
         }
     }
-    SetNextScene(kFightScene, kRoundStateOver);
+    SetNextScene(kSceneFight, kRoundStateOver);
     phaseTimer = 0;
     roundPhase = kRoundDecided;
     StepOver();
@@ -302,7 +302,7 @@ void FightScene::StepOver() {
         roundPhase = kRoundCounted;
     }
     // The round ends only once its result is counted, so a knock-out always counts.
-    if (phaseTimer >= round.overTime && roundPhase == kRoundCounted) SetNextScene(kFightScene, kRoundStateEnd);
+    if (phaseTimer >= round.overTime && roundPhase == kRoundCounted) SetNextScene(kSceneFight, kRoundStateEnd);
     if (phaseTimer < INT32_MAX) ++phaseTimer;
 }
 
@@ -346,14 +346,14 @@ void FightScene::StepNextWait() {
             // Side 1 has won unless side 2 reached its winning count.
             if (!SideHasWon(2)) {
                 ++matchNo;
-                SetNextScene(kFightScene, kEventArcadeWon);
+                SetNextScene(kSceneFight, kEventArcadeWon);
                 OnEvent(kEventArcadeWon);
             } else {
-                SetNextScene(kFightScene, kEventArcadeLost);
+                SetNextScene(kSceneFight, kEventArcadeLost);
                 OnEvent(kEventArcadeLost);
             }
         } else {
-            SetNextScene(kFightScene, kRoundStateLeave);
+            SetNextScene(kSceneFight, kRoundStateLeave);
             OnEvent(kRoundStateLeave);
         }
         return;
@@ -374,7 +374,7 @@ void FightScene::NextRound() {
         }
     }
     StartRound();
-    SetNextScene(kFightScene, kRoundStateStartWait);
+    SetNextScene(kSceneFight, kRoundStateStartWait);
 }
 
 // ---- Combos

@@ -13,6 +13,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -36,6 +37,14 @@ bool OpenMixer() {
         Mix_GroupChannel(channel, channel / kChannelsPerGroup);
     }
     return true;
+}
+
+// The main loop pumps SDL's events without reading them, so the quit event that SDL's own
+// SIGINT and SIGTERM handlers post would never be seen and the program could not be
+// stopped from its terminal or by a service manager. Those signals end the process again.
+void RestoreTerminationSignals() {
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
 }
 
 }  // namespace
@@ -65,6 +74,7 @@ int InitSystem() {
     // NumLock is one of player 2's keys: it must read as held only while it is held.
     setenv("SDL_DISABLE_LOCK_KEYS", "1", 0);
     if (SDL_Init(flags) < 0) return -1;
+    RestoreTerminationSignals();
     if (sound && !OpenMixer()) return -1;
     if (!InitVideo()) return -1;
     SetFullScreenToggle(ToggleFullScreen);  // Alt+Enter

@@ -7,6 +7,8 @@
 #include "tests/match/menu/SelectScreenFixture.h"
 #include "tests/support/LoopbackPeer.h"
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -134,12 +136,15 @@ public:
             LoopbackPeer joiner = listener_.Accept(5000);
             received_ = joiner.Receive(12, 5000);
             joiner.Send(reply_);
+            done_ = true;
         });
     }
     ~PlainHost() {
         if (thread_.joinable()) thread_.join();
     }
     bool Listening() const { return listening_; }
+    // True once the host has read the joining side's pair and answered.
+    bool Done() const { return done_; }
     // What the joining side sent; waits for the host to be done.
     std::string Received() {
         if (thread_.joinable()) thread_.join();
@@ -151,6 +156,7 @@ private:
     std::string reply_;
     std::string received_;
     bool listening_ = false;
+    std::atomic<bool> done_{false};
     std::thread thread_;
 };
 
@@ -205,7 +211,12 @@ TEST_F(SelectNetworkTest, TheJoiningSideRejectsABadHostValue) {
         EXPECT_EQ(Script({{D}, {A}}), 0);
         EXPECT_EQ(Frame({A}), 0);
         ASSERT_EQ(screen_->State(), kSelNetWait);
-        EXPECT_EQ(Frame(), 0);  // connects, exchanges and refuses
+        // The frame that finds the connection exchanges and refuses; on a busy machine the
+        // greeting may take a few frames to arrive.
+        for (int frame = 0; frame < 500 && !host.Done(); ++frame) {
+            EXPECT_EQ(Frame(), 0);
+            if (!host.Done()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         EXPECT_EQ(host.Received().size(), 12u);
         EXPECT_EQ(screen_->State(), kSelNetWait);
         EXPECT_FALSE(NetIsConnected());

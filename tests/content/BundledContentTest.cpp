@@ -11,6 +11,7 @@
 #include "engine/platform/sprites/Font.h"
 #include "engine/platform/sprites/SpriteArchive.h"
 #include "engine/platform/system/EngineSettings.h"
+#include "tests/support/BundledGame.h"
 #include "tests/support/ConverterRun.h"
 #include "tests/support/RecordingMixer.h"
 #include "tests/support/TempDir.h"
@@ -28,7 +29,6 @@
 namespace {
 
 const std::string kData = QM_SOURCE_DIR "/data/";
-const char* const kFighters[] = {"harrier", "kestrel"};
 
 // The action numbers a state or command file names: statedef "anim = n", CHANGEANIM and
 // CHANGEANIM2 values, projectile animations and the explod and superpause "anim" values
@@ -67,7 +67,7 @@ protected:
 }  // namespace
 
 TEST_F(BundledContent, FightersLoadWholeWithTheEngineReaders) {
-    for (const char* name : kFighters) {
+    for (const char* name : BundledGame::kFighters) {
         SCOPED_TRACE(name);
         const std::string folder = kData + "chars/" + name + "/" + name;
         SpriteArchive sprites;
@@ -105,7 +105,7 @@ TEST_F(BundledContent, FightersLoadWholeWithTheEngineReaders) {
 
 TEST_F(BundledContent, EveryAnimationTheStatesNameExists) {
     const std::string shared = ReadFileBytes(kData + "core.cns") + ReadFileBytes(kData + "common.st");
-    for (const char* name : kFighters) {
+    for (const char* name : BundledGame::kFighters) {
         SCOPED_TRACE(name);
         const std::string folder = kData + "chars/" + name + "/" + name;
         AnimationSet animations;
@@ -163,7 +163,7 @@ TEST(GlyphSource, MalformedLinesAreRefusedByNumber) {
 // chosen palette, animations and their player, sounds, commands and states.
 TEST_F(BundledContent, FightersLoadForAMatch) {
     ResetArchives();
-    for (const char* name : kFighters) {
+    for (const char* name : BundledGame::kFighters) {
         SCOPED_TRACE(name);
         TempDir dir;
         const std::string folder = std::string("chars/") + name + "/";

@@ -1,24 +1,11 @@
-// GameFolder.cpp -- a temporary game folder of the bundled content.
+// GameFolder.cpp -- the bundled game with the engine's base directory in it.
 #include "tests/content/GameFolder.h"
 
 #include "engine/match/menu/SelectDef.h"
 #include "engine/match/menu/SystemDef.h"
 #include "engine/platform/files/DataFiles.h"
-#include "tests/support/ConverterRun.h"
 
-#include <filesystem>
-
-namespace fs = std::filesystem;
-
-GameFolder::GameFolder() {
-    fs::copy(QM_SOURCE_DIR "/data", dir_.Path() + "data", fs::copy_options::recursive);
-    fs::create_directory_symlink(dir_.Path() + "data/chars", dir_.Path() + "chars");
-    for (const char* name : kFighters) {
-        const std::string bin = std::string("chars/") + name + "/" + name + ".bin";
-        converted_ = RunConverterProgram(QM_CONVERTER_PATH, dir_.Path(), {name, bin}).exitCode == 0 && converted_;
-    }
-    SetBaseDirectory(BackslashSeparated(dir_.Path() + "quellmoth"));
-}
+GameFolder::GameFolder() { SetBaseDirectory(BackslashSeparated(Path() + "quellmoth")); }
 
 GameFolder::~GameFolder() {
     ResetSystemDef();

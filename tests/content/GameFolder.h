@@ -1,14 +1,13 @@
-// GameFolder.h -- the bundled content laid out as a player gets it, in a temporary folder.
+// GameFolder.h -- the bundled game in a temporary folder (BundledGame) with the engine's
+// base directory set there, for tests that load its files in-process. The system and
+// select definitions and the base directory are reset when it goes.
 #pragma once
 
-#include "tests/support/TempDir.h"
+#include "tests/support/BundledGame.h"
 
 #include <string>
 
-// data/ copied from the sources (with what makecontent wrote), chars/ beside it as the
-// install script links it, every bundled fighter compiled by ravelbind, and the base
-// directory set there. The system and select definitions are freed when it goes.
-class GameFolder {
+class GameFolder : public BundledGame {
 public:
     GameFolder();
     ~GameFolder();
@@ -16,16 +15,7 @@ public:
     GameFolder& operator=(const GameFolder&) = delete;
 
     // False when a fighter did not convert.
-    bool Converted() const { return converted_; }
-    const std::string& Path() const { return dir_.Path(); }
-    // The path of `relative` (slash-separated) under data/.
-    std::string Data(const std::string& relative) const { return dir_.Path() + "data/" + relative; }
+    bool Converted() const { return Ready(); }
     // True when `name` is found for `reference` as the engine looks files up.
     static bool Finds(const std::string& reference, const std::string& name);
-
-    static constexpr const char* kFighters[] = {"harrier", "kestrel"};
-
-private:
-    TempDir dir_;
-    bool converted_ = true;
 };

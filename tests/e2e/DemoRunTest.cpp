@@ -3,7 +3,7 @@
 // memory in use at the end is what it was early on. Nothing is printed on the way: no
 // file fails to load, no sanitizer speaks.
 #include "tests/e2e/DriverProcess.h"
-#include "tests/e2e/GameFolder.h"
+#include "tests/support/BundledGame.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ constexpr long long kMiB = 1024 * 1024;
 }  // namespace
 
 TEST(DemoRun, IdleTitleRunsDemoMatchesWithoutFaultAndWithFlatMemory) {
-    GameFolder folder("[Debug]\nSpeedup = 1\n");
+    BundledGame folder("[Debug]\nSpeedup = 1\n");
     ASSERT_TRUE(folder.Ready()) << folder.problems;
     // Demo fights long enough for rounds to be decided, not only cut off.
     folder.AppendToSystemDef("[Demo Mode]\nfight.endtime = 6000\n");

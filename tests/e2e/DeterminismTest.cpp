@@ -2,7 +2,7 @@
 // tick for tick, in one process run twice and in separate processes; another seed gives
 // another fight, so the record really follows the fight.
 #include "tests/e2e/DriverProcess.h"
-#include "tests/e2e/GameFolder.h"
+#include "tests/support/BundledGame.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ struct MatchRecord {
     DriverRun run;
 };
 
-MatchRecord RecordMatch(const GameFolder& folder, int gameType, int seed, const std::string& name, bool twice) {
+MatchRecord RecordMatch(const BundledGame& folder, int gameType, int seed, const std::string& name, bool twice) {
     const std::string report = folder.Path() + name;
     std::vector<std::string> args = {"match", folder.Path(), std::to_string(gameType), std::to_string(seed),
                                      std::to_string(kTicks), report};
@@ -51,7 +51,7 @@ Variety VarietyOf(const std::vector<std::string>& lines) {
 }  // namespace
 
 TEST(Determinism, SameSeedAndInputsGiveTheSameTicksInAndAcrossProcesses) {
-    GameFolder folder;
+    BundledGame folder;
     ASSERT_TRUE(folder.Ready()) << folder.problems;
     const struct {
         const char* name;

@@ -2,7 +2,7 @@
 // end, each scripting only its own player's keys, and see the same match tick for tick.
 #include "engine/platform/net/NetworkSession.h"
 #include "tests/e2e/DriverProcess.h"
-#include "tests/e2e/GameFolder.h"
+#include "tests/support/BundledGame.h"
 #include "tests/support/LoopbackPeer.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 
 TEST(NetworkMatch, HostAndJoiningSideSeeTheSameMatchToItsEnd) {
     // Short rounds keep the whole match to a few thousand ticks.
-    GameFolder folder("[Options]\nTime = 15\n");
+    BundledGame folder("[Options]\nTime = 15\n");
     ASSERT_TRUE(folder.Ready()) << folder.problems;
     PortLock lock(kNetDefaultPort);
     const std::string port = std::to_string(kNetDefaultPort), seed = "2024";

@@ -11,7 +11,7 @@
 // checksum of the recorded standing pictures into the golden file and leaves that picture
 // in the temporary folder to look at.
 #include "tests/e2e/DriverProcess.h"
-#include "tests/e2e/GameFolder.h"
+#include "tests/support/BundledGame.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ std::map<std::string, Capture> Captures(const std::string& output) {
 
 TEST(WindowMatch, KeysStartAVersusMatchWhoseCaptureMatchesTheGolden) {
     // An endless round keeps the timer still; no demo starts from the title.
-    GameFolder folder("[Options]\nTime = 0\n");
+    BundledGame folder("[Options]\nTime = 0\n");
     ASSERT_TRUE(folder.Ready()) << folder.problems;
     folder.AppendToSystemDef("[Demo Mode]\nenabled = 0\n");
     std::filesystem::copy_file(QM_ENGINE_PATH, folder.Path() + "quellmoth");

@@ -14,6 +14,9 @@ bool FitsRectCoordinate(long long v) { return v >= INT16_MIN && v <= INT16_MAX; 
 }  // namespace
 
 void SpriteEntry::FreeSurface() {
+    // The renderer keeps the last picture it drew from (and its cache) for the next
+    // primitive; it must never keep one that is freed here.
+    if (surface && GetSourceSprite() == surface) ClearSourceSprite();
     if (surface && !sharedSurface) SDL_FreeSurface(surface);
     surface = nullptr;
     sharedSurface = 0;

@@ -98,6 +98,17 @@ TEST_F(SpriteDrawTest, DrawAtPlacesTheAxisOnTheCentredLayout) {
     }
 }
 
+// A fill after the last drawn picture's archive is gone must not touch that picture.
+TEST_F(SpriteDrawTest, FreeingThePictureLastDrawnLeavesTheRendererWithoutASource) {
+    StartVideo(320, 240);
+    Load({Numbered(0, 0, 4, 2, 1, 1)});
+    archive_.Find(0, 0)->DrawAt(10.0f, 20.0f);
+    ASSERT_NE(GetSourceSprite(), nullptr);
+    archive_.Clear();
+    EXPECT_EQ(GetSourceSprite(), nullptr);
+    FillRect(0, 0, 8, 8);  // under the sanitizers this read the freed picture
+}
+
 TEST_F(SpriteDrawTest, FlipsAndScale) {
     StartVideo(320, 240);
     Load({Numbered(0, 0, 4, 2, 0, 0)});

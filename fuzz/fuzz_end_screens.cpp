@@ -133,12 +133,15 @@ void SetUpSelection(uint8_t config) {
     SetGameType((config & 0x40) != 0 ? kGameTeamVersus : kGameVersus);
 }
 
+// Updates every frame; draws every fourth (the full-screen fades dominate the time).
 void RunScreen(GameObject& screen) {
     for (int frame = 0; frame < kFrames && !screen.IsDead(); ++frame) {
         GetInputManager().Poll();
-        PrepareStageDraw();
         const int result = screen.Update(0);
-        for (int pass = 0; pass < 4; ++pass) screen.Draw(StageDrawTarget(), pass);
+        if (frame % 4 == 0 || result != 0) {
+            PrepareStageDraw();
+            for (int pass = 0; pass < 4; ++pass) screen.Draw(StageDrawTarget(), pass);
+        }
         if (result != 0) break;
     }
 }

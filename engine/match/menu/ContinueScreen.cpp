@@ -3,6 +3,7 @@
 #include "engine/match/menu/ContinueScreen.h"
 
 #include "engine/match/elements/KeyTreeNode.h"
+#include "engine/match/elements/ScreenNodeDraw.h"
 #include "engine/match/menu/SystemDef.h"
 #include "engine/platform/input/InputManager.h"
 #include "engine/platform/render/Renderer.h"
@@ -79,8 +80,12 @@ void ContinueScreen::ShowAnswer() {
 void ContinueScreen::SetAnswer(bool yes) {
     if (yes == answerYes_) return;
     answerYes_ = yes;
-    context_.PlaySound(KeyTreeNode::FindPath(tree_, "continue.move"));
+    PlayNow(KeyTreeNode::FindPath(tree_, "continue.move"));
     ShowAnswer();
+}
+
+void ContinueScreen::PlayNow(KeyTreeNode* node) const {
+    if (node) PlaySndKey(node, context_.sounds);
 }
 
 void ContinueScreen::TickAnimations() {
@@ -111,8 +116,8 @@ int ContinueScreen::Update(int) {
             if (frames_ < INT_MAX) ++frames_;
             return 0;
         }
-        context_.PlaySound(KeyTreeNode::FindPath(tree_, "continue.done"));
-        context_.PlaySound(KeyTreeNode::FindChild(answerYes_ ? yes_ : no_, "done"));
+        PlayNow(KeyTreeNode::FindPath(tree_, "continue.done"));
+        PlayNow(KeyTreeNode::FindChild(answerYes_ ? yes_ : no_, "done"));
         if (fadeOutTime_ < 2) return Close();
         fader_->FadeOut(fadeOutTime_);
         phase_ = 1;

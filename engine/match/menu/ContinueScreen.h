@@ -7,6 +7,8 @@
 //   font 2, the chosen answer in bank 0 and the other in bank 1.
 // - Player 1 chooses with left (yes) and right (no); a button or start (or reaching
 //   show.time) closes the screen, after fadeout.time when it is 2 or more.
+// - continue.move.snd plays when the answer changes, continue.done.snd and the chosen
+//   answer's done.snd when the screen closes; the tree's own snd keeps its element time.
 // - Whatever the answer, the screen ends by returning 450 (game over) and killing itself.
 //   A screen that is not enabled ends the same way on its first update.
 #pragma once
@@ -50,6 +52,9 @@ private:
     // The chosen answer's text active, the other's not.
     void ShowAnswer();
     void SetAnswer(bool yes);
+    // The node's snd at once: the move and done sounds answer a press, which no element
+    // time can foresee (the timed rule would play them only on the first frame).
+    void PlayNow(KeyTreeNode* node) const;
     void TickAnimations();
     int Close();
 

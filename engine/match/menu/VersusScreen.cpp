@@ -175,6 +175,6 @@ void VersusScreen::DrawNames(const Side& side, int firstSlot, bool turns) const 
         const Character* character = characters_[firstSlot + i];
         if (!character) continue;
         DrawFontRefText(ref, character->displayName.c_str());
-        ref.y += kNameSpacing;
+        ref.y = static_cast<int>(std::min<long long>(static_cast<long long>(ref.y) + kNameSpacing, INT_MAX));
     }
 }

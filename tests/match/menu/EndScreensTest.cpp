@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,6 +133,25 @@ TEST_F(EndScreensTest, TheContinueScreenEndsWithGameOverWhateverTheAnswer) {
         EXPECT_EQ(screen.AnswerYes(), row.yes) << row.keys;
         EXPECT_TRUE(screen.IsDead()) << row.keys;
     }
+}
+
+TEST_F(EndScreensTest, TheContinueSoundsAnswerThePressesWhenTheyCome) {
+    Continue("enabled = 1\nfadeout.time = 0\ncontinue.move.snd = 0,0\ncontinue.done.snd = 0,1\n"
+             "continue.no.done.snd = 1,0\n");
+    const auto plays = [&](int group, int number) {
+        const std::string wav = ScreenPackFolder::SoundWav(group, number);
+        return std::count_if(pack_.mixer.plays.begin(), pack_.mixer.plays.end(),
+                             [&](const RecordingMixer::PlayCall& play) { return play.wav == wav; });
+    };
+    for (int n = 0; n < 10; ++n) Frame();
+    EXPECT_EQ(plays(0, 0), 0);
+    Frame(kInputRight);
+    EXPECT_EQ(plays(0, 0), 1) << "the move sound on the change, long after the first frame";
+    Frame(kInputRight);
+    EXPECT_EQ(plays(0, 0), 1) << "no change, no sound";
+    EXPECT_EQ(Frame(kInputB), ContinueScreen::kResult);
+    EXPECT_EQ(plays(0, 1), 1) << "the done sound";
+    EXPECT_EQ(plays(1, 0), 1) << "and the chosen answer's";
 }
 
 TEST_F(EndScreensTest, ScreensThatAreNotEnabledEndOnTheirFirstUpdate) {

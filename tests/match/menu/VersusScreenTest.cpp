@@ -201,6 +201,18 @@ TEST_F(VersusScreenTest, PortraitsAndNamesOfEachSideByTeamMode) {
     }
 }
 
+TEST_F(VersusScreenTest, NamesBelowTheLastLineOfTheIntRangeStayThere) {
+    ScreenFixture screen(320, 240);
+    ASSERT_TRUE(screen.ok());
+    WriteCharacters();
+    GetTeamSetup(1) = {kTeamSimul, 3, 0};
+    for (int i = 0; i < 3; ++i) SetSelectedCharacter(i, i);
+    VersusScreen& versus = Load("p1.name.pos = 20,2147483640\np1.name.font = 1,0,1\n");
+    screen.Clear();
+    versus.Draw(nullptr, 2);  // each next name is 14 lower, held at the int range
+    EXPECT_EQ(screen.Row(239, 0, 319).find('#'), std::string::npos);
+}
+
 TEST_F(VersusScreenTest, LayerNumbersChooseThePasses) {
     ScreenFixture screen(320, 240);
     ASSERT_TRUE(screen.ok());

@@ -2,8 +2,8 @@
 // attacking fighter, then resolving them, reversals before hits.
 //
 // A fighter's boxes are transformed once per collection. Pairs are recorded in attacker
-// order, then receiver order, so resolution finds the pair of the other direction by a
-// walk through each attacker's pairs that never goes back.
+// order, then receiver order, so the pair of the other direction (do both hit each
+// other?) is a binary search away; resolution looks for it only where it matters.
 #include "engine/actors/characters/Character.h"
 #include "engine/actors/hits/HitBoxes.h"
 #include "engine/actors/hits/HitEligibility.h"
@@ -36,6 +36,25 @@ int RootSide(Actor& fighter) {
 bool OwnerCanAttack(const FightSceneCore& scene, const CombatState& combat) {
     const Character* owner = HitOwnerOf(combat);
     return owner && !owner->IsDead() && scene.IsObjectAlive(combat.hitOwner);
+}
+
+// The contacts of an attack without a reversal: its attack boxes on each other fighter's
+// body boxes (what TestCollectedBoxes gives then, without its per-pair branches).
+void CollectHitContacts(HitTickState& t, int32_t a, const BoxSpan& attack) {
+    const HitRect* rects = t.rects.data();
+    const BoxSpan* boxes = t.boxes.data();
+    const int32_t count = static_cast<int32_t>(t.fighters.size());
+    // Room for a pair per fighter first, so the loop only writes.
+    size_t used = t.pairs.size();
+    t.pairs.resize(used + static_cast<size_t>(count));
+    HitPair* out = t.pairs.data();
+    for (int32_t i = 0; i < count; ++i) {
+        const BoxSpan& body = boxes[i];
+        if (i == a || !body.hasElement) continue;
+        if (AnyOverlap(rects, body.bodyBegin, body.bodyEnd, attack.attackBegin, attack.attackEnd))
+            out[used++] = HitPair{i, a, kContactHit};
+    }
+    t.pairs.resize(used);
 }
 
 }  // namespace
@@ -79,35 +98,29 @@ void FightSceneCore::CollectContactsOf(int32_t a) {
     if (!boxActor) return;
     // An attack whose boxes are another actor's: those boxes follow every fighter's.
     const BoxSpan boxes = boxActor == &attacker ? t.boxes[a] : CollectActorBoxes(*boxActor, t.rects);
-    // Room for a pair per fighter first, so the loop only writes.
+    if (!boxes.hasElement) return;
     const int32_t count = static_cast<int32_t>(t.fighters.size());
-    size_t used = t.pairs.size();
-    t.pairs.resize(used + static_cast<size_t>(count));
-    HitPair* out = t.pairs.data();
-    for (int32_t i = 0; i < count; ++i) {
-        if (i == a) continue;
-        const int32_t bits = TestCollectedBoxes(attacker.combat, t.rects, boxes, t.boxes[i], t.attacking[i] != 0);
-        if (bits != 0) out[used++] = HitPair{i, a, bits};
+    if (attacker.combat.reversalActive) {
+        for (int32_t i = 0; i < count; ++i) {
+            if (i == a) continue;
+            const int32_t bits = TestCollectedBoxes(attacker.combat, t.rects, boxes, t.boxes[i], t.attacking[i] != 0);
+            if (bits != 0) t.pairs.push_back(HitPair{i, a, bits});
+        }
+    } else if (attacker.combat.hitDef.present) {
+        CollectHitContacts(t, a, boxes);
     }
-    t.pairs.resize(used);
 }
 
 void FightSceneCore::ResolveHits() {
     HitTickState& t = hitTick_;
     if (++lastResolutionPass_ == 0) ++lastResolutionPass_;
     resolutionPass_ = lastResolutionPass_;
-    t.StartReverseWalk();
-    for (size_t k = 0; k < t.pairs.size(); ++k) {
-        const HitPair pair = t.pairs[k];
-        Actor& receiver = *t.fighters[pair.receiver];
-        Actor& attacker = *t.fighters[pair.attacker];
-        const int32_t back = t.ReverseBits(pair.attacker, pair.receiver);
-        if ((pair.bits & kContactReversal) && ResolveReversal(receiver, attacker, (back & kContactReversal) != 0))
-            continue;
-        if (pair.bits & kContactHit) ResolveHit(receiver, attacker, (back & kContactHit) != 0);
-    }
-    for (const HitPair& pair : t.pairs) {
-        HitDef& def = t.fighters[pair.attacker]->combat.hitDef;
+    const int32_t count = static_cast<int32_t>(t.fighters.size());
+    for (int32_t a = 0; a < count; ++a) ResolveContactsOf(a);
+    // Every attacker's pairs are resolved: end the definitions that were used.
+    for (int32_t a = 0; a < count; ++a) {
+        if (t.firstPair[a] == t.firstPair[a + 1]) continue;
+        HitDef& def = t.fighters[a]->combat.hitDef;
         if (def.used) {
             def.present = 0;
             def.used = 0;
@@ -119,8 +132,23 @@ void FightSceneCore::ResolveHits() {
     resolutionPass_ = 0;
 }
 
-bool FightSceneCore::ResolveReversal(Actor& receiver, Actor& attacker, bool mutual) {
-    const int m = mutual ? 1 : 0;
+// The pairs of one attacker, in receiver order. A contact that is only a hit does nothing
+// once the definition is no longer present (a hit-once definition that already hit).
+void FightSceneCore::ResolveContactsOf(int32_t a) {
+    HitTickState& t = hitTick_;
+    Actor& attacker = *t.fighters[a];
+    const HitDef& def = attacker.combat.hitDef;
+    for (int32_t k = t.firstPair[a]; k < t.firstPair[a + 1]; ++k) {
+        const HitPair pair = t.pairs[k];
+        if (!(pair.bits & kContactReversal) && !def.present) continue;
+        Actor& receiver = *t.fighters[pair.receiver];
+        if ((pair.bits & kContactReversal) && ResolveReversal(receiver, attacker, pair.receiver, a)) continue;
+        if (pair.bits & kContactHit) ResolveHit(receiver, attacker, pair.receiver, a);
+    }
+}
+
+bool FightSceneCore::ResolveReversal(Actor& receiver, Actor& attacker, int32_t r, int32_t a) {
+    const int m = (hitTick_.PairBits(r, a) & kContactReversal) != 0 ? 1 : 0;
     if (!receiver.CanBeReversedBy(&attacker.combat, m)) return false;
     receiver.ApplyReversal(&attacker.combat, m);
     attacker.NotifyReversalLanded(&receiver.combat, m);
@@ -128,11 +156,15 @@ bool FightSceneCore::ResolveReversal(Actor& receiver, Actor& attacker, bool mutu
     return true;
 }
 
-void FightSceneCore::ResolveHit(Actor& receiver, Actor& attacker, bool mutual) {
+// A mutual hit only adds the trade of priorities to the tests (CanBeHitBy with mutual 1
+// refuses all that it refuses with 0), so the other direction is looked for only once
+// the hit passes the others: most contacts are refused without that search.
+void FightSceneCore::ResolveHit(Actor& receiver, Actor& attacker, int32_t r, int32_t a) {
     HitDef& def = attacker.combat.hitDef;
     if (!def.present) return;  // a hit-once definition that already hit in this tick
-    const int m = mutual ? 1 : 0;
-    if (!receiver.CanBeHitBy(&attacker.combat, m)) return;
+    if (!receiver.CanBeHitBy(&attacker.combat, 0)) return;
+    const int m = (hitTick_.PairBits(r, a) & kContactHit) != 0 ? 1 : 0;
+    if (m && !receiver.CanBeHitBy(&attacker.combat, 1)) return;
     receiver.ApplyHit(&attacker.combat, m);
     attacker.NotifyHitLanded(&receiver.combat, m);
     if (def.hitOnce) def.present = 0;

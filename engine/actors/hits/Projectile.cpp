@@ -161,14 +161,15 @@ void Projectile::Cancel() {
 // ---- Hits
 
 int Projectile::CanBeHitBy(CombatState* attacker, int) {
-    if (!attacker) return 0;
+    // Only attacks that hit projectiles can; that test reads nothing else, so it goes first.
+    if (!attacker || (attacker->hitDef.hitFlags & kProjectileHitFlag) == 0) return 0;
     const Character* hitOwner = HitOwnerOf(*attacker);
     const Character* owner = Owner();
     if (!hitOwner || !owner) return 0;
     const int32_t team = attacker->hitDef.affectTeam;
     if (team == 'E' && hitOwner->teamSide == owner->teamSide) return 0;
     if (team == 'F' && hitOwner->teamSide != owner->teamSide) return 0;
-    return (attacker->hitDef.hitFlags & kProjectileHitFlag) != 0 ? 1 : 0;
+    return 1;
 }
 
 int Projectile::ApplyHit(CombatState* attacker, int) {

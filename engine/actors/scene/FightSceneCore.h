@@ -299,8 +299,10 @@ private:
     void ForgetAndDelete(std::unique_ptr<GameObject>& object);
     // Hit resolution steps (HitResolution.cpp).
     void CollectContactsOf(int32_t attacker);
-    bool ResolveReversal(Actor& receiver, Actor& attacker, bool mutual);
-    void ResolveHit(Actor& receiver, Actor& attacker, bool mutual);
+    void ResolveContactsOf(int32_t attacker);
+    // Both get the receiver and attacker and their fighter indices.
+    bool ResolveReversal(Actor& receiver, Actor& attacker, int32_t r, int32_t a);
+    void ResolveHit(Actor& receiver, Actor& attacker, int32_t r, int32_t a);
 
     std::vector<std::unique_ptr<GameObject>> pending_;  // owned until merged
     int madeThisTick_ = 0;                               // AddPendingObject calls taken

@@ -134,6 +134,11 @@ void FightSceneCore::ResolveHits() {
 
 // The pairs of one attacker, in receiver order. A contact that is only a hit does nothing
 // once the definition is no longer present (a hit-once definition that already hit).
+//
+// A mutual hit only adds the trade of priorities to the tests (CanBeHitBy with mutual 1
+// refuses all that it refuses with 0), so a hit is first asked without it, and the pair of
+// the other direction is looked for only once the hit passes: most contacts are refused
+// without that search.
 void FightSceneCore::ResolveContactsOf(int32_t a) {
     HitTickState& t = hitTick_;
     Actor& attacker = *t.fighters[a];
@@ -143,7 +148,8 @@ void FightSceneCore::ResolveContactsOf(int32_t a) {
         if (!(pair.bits & kContactReversal) && !def.present) continue;
         Actor& receiver = *t.fighters[pair.receiver];
         if ((pair.bits & kContactReversal) && ResolveReversal(receiver, attacker, pair.receiver, a)) continue;
-        if (pair.bits & kContactHit) ResolveHit(receiver, attacker, pair.receiver, a);
+        if ((pair.bits & kContactHit) && def.present && receiver.CanBeHitBy(&attacker.combat, 0))
+            LandHit(receiver, attacker, pair.receiver, a);
     }
 }
 
@@ -156,17 +162,12 @@ bool FightSceneCore::ResolveReversal(Actor& receiver, Actor& attacker, int32_t r
     return true;
 }
 
-// A mutual hit only adds the trade of priorities to the tests (CanBeHitBy with mutual 1
-// refuses all that it refuses with 0), so the other direction is looked for only once
-// the hit passes the others: most contacts are refused without that search.
-void FightSceneCore::ResolveHit(Actor& receiver, Actor& attacker, int32_t r, int32_t a) {
-    HitDef& def = attacker.combat.hitDef;
-    if (!def.present) return;  // a hit-once definition that already hit in this tick
-    if (!receiver.CanBeHitBy(&attacker.combat, 0)) return;
+void FightSceneCore::LandHit(Actor& receiver, Actor& attacker, int32_t r, int32_t a) {
     const int m = (hitTick_.PairBits(r, a) & kContactHit) != 0 ? 1 : 0;
     if (m && !receiver.CanBeHitBy(&attacker.combat, 1)) return;
     receiver.ApplyHit(&attacker.combat, m);
     attacker.NotifyHitLanded(&receiver.combat, m);
+    HitDef& def = attacker.combat.hitDef;
     if (def.hitOnce) def.present = 0;
     def.used = 1;
 }

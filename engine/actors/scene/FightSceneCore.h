@@ -300,9 +300,10 @@ private:
     // Hit resolution steps (HitResolution.cpp).
     void CollectContactsOf(int32_t attacker);
     void ResolveContactsOf(int32_t attacker);
-    // Both get the receiver and attacker and their fighter indices.
+    // Both get the receiver and attacker and their fighter indices; LandHit a hit that
+    // passed CanBeHitBy without the trade of priorities.
     bool ResolveReversal(Actor& receiver, Actor& attacker, int32_t r, int32_t a);
-    void ResolveHit(Actor& receiver, Actor& attacker, int32_t r, int32_t a);
+    void LandHit(Actor& receiver, Actor& attacker, int32_t r, int32_t a);
 
     std::vector<std::unique_ptr<GameObject>> pending_;  // owned until merged
     int madeThisTick_ = 0;                               // AddPendingObject calls taken

@@ -17,11 +17,12 @@ enum HitContactBits : int32_t {
     kContactReversal = 2,  // the attacker's reversal met the receiver's attack boxes
 };
 
-// One contact of the tick: indices into the fighter vector.
+// One contact of the tick: indices into the fighter vector. A plain aggregate, so the
+// room collection makes for an attacker's pairs is cleared as plain memory.
 struct HitPair {
-    int32_t receiver = 0;
-    int32_t attacker = 0;
-    int32_t bits = 0;  // HitContactBits
+    int32_t receiver;
+    int32_t attacker;
+    int32_t bits;  // HitContactBits
 };
 
 // A collision box reduced to its axis-aligned rectangle in world pixels.

@@ -49,8 +49,8 @@ void CollectHitContacts(HitTickState& t, int32_t a, const BoxSpan& attack) {
     t.pairs.resize(used + static_cast<size_t>(count));
     HitPair* out = t.pairs.data();
     for (int32_t i = 0; i < count; ++i) {
-        const BoxSpan& body = boxes[i];
-        if (i == a || !body.hasElement) continue;
+        const BoxSpan& body = boxes[i];  // without an element the span is empty
+        if (i == a) continue;
         if (AnyOverlap(rects, body.bodyBegin, body.bodyEnd, attack.attackBegin, attack.attackEnd))
             out[used++] = HitPair{i, a, kContactHit};
     }

@@ -312,6 +312,12 @@ private:
     HitTickState hitTick_;  // the fighters and contacts of the tick's hit pipeline
     uint32_t resolutionPass_ = 0;
     uint32_t lastResolutionPass_ = 0;
+    // The explods of the object list, listed once per resolution pass for the hits that
+    // remove their receivers' explods (the list does not change during a pass; a list
+    // of another length is listed again all the same).
+    std::vector<Explod*> passExplods_;
+    uint32_t passExplodsPass_ = 0;
+    size_t passExplodsListed_ = 0;  // the length of the object list then
 };
 
 template <class F>

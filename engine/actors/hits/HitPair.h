@@ -17,9 +17,13 @@ enum HitContactBits : int32_t {
     kContactReversal = 2,  // the attacker's reversal met the receiver's attack boxes
 };
 
-// One contact of the tick: indices into the fighter vector. A plain aggregate, so the
-// room collection makes for an attacker's pairs is cleared as plain memory.
+// One contact of the tick: indices into the fighter vector. The default constructor
+// leaves the fields unset: collection makes room for an attacker's pairs before it
+// writes them, and that room is never read before it is written.
 struct HitPair {
+    HitPair() {}
+    HitPair(int32_t r, int32_t a, int32_t b) : receiver(r), attacker(a), bits(b) {}
+
     int32_t receiver;
     int32_t attacker;
     int32_t bits;  // HitContactBits

@@ -52,6 +52,7 @@ struct HitTickState {
     std::vector<HitRect> rects;      // every fighter's boxes, transformed once per collection
     std::vector<BoxSpan> boxes;      // per fighter
     std::vector<uint8_t> attacking;  // per fighter: its own attack is present
+    std::vector<uint8_t> projectile; // per fighter: it is a projectile
     std::vector<HitPair> pairs;      // in (attacker, receiver) order
     std::vector<int32_t> firstPair;  // per attacker: its first pair; one more entry ends the last
 

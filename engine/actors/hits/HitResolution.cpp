@@ -7,6 +7,7 @@
 #include "engine/actors/characters/Character.h"
 #include "engine/actors/hits/HitBoxes.h"
 #include "engine/actors/hits/HitEligibility.h"
+#include "engine/actors/hits/Projectile.h"
 #include "engine/actors/scene/FightSceneCore.h"
 
 #include <algorithm>
@@ -78,9 +79,11 @@ void FightSceneCore::CollectHits() {
     t.rects.clear();
     t.boxes.resize(count);
     t.attacking.resize(count);
+    t.projectile.resize(count);
     for (size_t i = 0; i < count; ++i) {
         t.boxes[i] = CollectActorBoxes(*t.fighters[i], t.rects);
         t.attacking[i] = t.fighters[i]->combat.hitDef.present != 0;
+        t.projectile[i] = t.fighters[i]->GetKind() == kKindProjectile;
     }
     t.firstPair.assign(count + 1, 0);
     for (size_t a = 0; a < count; ++a) {
@@ -148,8 +151,10 @@ void FightSceneCore::ResolveContactsOf(int32_t a) {
         if (!(pair.bits & kContactReversal) && !def.present) continue;
         Actor& receiver = *t.fighters[pair.receiver];
         if ((pair.bits & kContactReversal) && ResolveReversal(receiver, attacker, pair.receiver, a)) continue;
-        if ((pair.bits & kContactHit) && def.present && receiver.CanBeHitBy(&attacker.combat, 0))
-            LandHit(receiver, attacker, pair.receiver, a);
+        if (!(pair.bits & kContactHit) || !def.present) continue;
+        // A projectile refuses at once an attack without P: no need to ask it.
+        if (t.projectile[pair.receiver] && !Projectile::TakesHitsOf(def)) continue;
+        if (receiver.CanBeHitBy(&attacker.combat, 0)) LandHit(receiver, attacker, pair.receiver, a);
     }
 }
 

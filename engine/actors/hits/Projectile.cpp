@@ -17,7 +17,6 @@ namespace {
 
 // The miss time of a projectile that hits nothing more.
 constexpr int32_t kSpentMissTime = 99999;
-constexpr int32_t kProjectileHitFlag = 0x20;
 
 Projectile* AsProjectile(Actor* actor) {
     return actor && actor->GetKind() == kKindProjectile ? dynamic_cast<Projectile*>(actor) : nullptr;
@@ -162,7 +161,7 @@ void Projectile::Cancel() {
 
 int Projectile::CanBeHitBy(CombatState* attacker, int) {
     // Only attacks that hit projectiles can; that test reads nothing else, so it goes first.
-    if (!attacker || (attacker->hitDef.hitFlags & kProjectileHitFlag) == 0) return 0;
+    if (!attacker || !TakesHitsOf(attacker->hitDef)) return 0;
     const Character* hitOwner = HitOwnerOf(*attacker);
     const Character* owner = Owner();
     if (!hitOwner || !owner) return 0;

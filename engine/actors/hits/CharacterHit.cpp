@@ -265,11 +265,13 @@ void CopyContactSettings(GetHitState& h, const HitDef& def) {
 
 }  // namespace
 
+// Every test only reads, so the cheap ones on this character's own state go first.
 int Character::CanBeHitBy(CombatState* attacker, int mutual) {
-    if (!attacker || !PassesOpeningTests(*attacker, *this)) return 0;
+    if (!attacker) return 0;
     const HitDef& def = attacker->hitDef;
     if (!HitFlagsAllow(*this, def.hitFlags)) return 0;
     if (!HitBySlotsAllow(combat.hitBy, stateType, def.attribute)) return 0;
+    if (!PassesOpeningTests(*attacker, *this)) return 0;
     if (mutual && !PassesTradePriority(*attacker, *this)) return 0;
     return PassesJuggle(*attacker, *this) ? 1 : 0;
 }

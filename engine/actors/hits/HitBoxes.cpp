@@ -5,20 +5,30 @@
 #include "engine/actors/characters/Character.h"
 #include "engine/actors/hits/HitEligibility.h"
 #include "engine/actors/scene/FightSceneCore.h"
+#include "engine/platform/render/Matrix3.h"
 #include "engine/platform/sprites/AnimationSet.h"
 
 #include <algorithm>
 
 namespace {
 
+struct WorldPoint {
+    float x;
+    float y;
+};
+
+// The world x and y of the local point (x, y) under the actor's box matrix: the sums of
+// Matrix3::Transform in the same order, without the third row it does not need here.
+WorldPoint BoxPoint(const Matrix3& t, float x, float y) {
+    return {t.m[0] * x + t.m[1] * y + t.m[2], t.m[3] * x + t.m[4] * y + t.m[5]};
+}
+
 // Appends the rectangles of the boxes whose four corners each follow in `corners`.
 void TransformBoxes(const Actor& actor, const SharedList<Vec3>& corners, std::vector<HitRect>& out) {
     const size_t boxes = corners.size() / 4;
     for (size_t b = 0; b < boxes; ++b) {
-        Vec3 first, third;
-        Vec3 p;
-        actor.boxMatrix.Transform(first, p.Set(corners[4 * b].x, corners[4 * b].y, 1.0f));
-        actor.boxMatrix.Transform(third, p.Set(corners[4 * b + 2].x, corners[4 * b + 2].y, 1.0f));
+        const WorldPoint first = BoxPoint(actor.boxMatrix, corners[4 * b].x, corners[4 * b].y);
+        const WorldPoint third = BoxPoint(actor.boxMatrix, corners[4 * b + 2].x, corners[4 * b + 2].y);
         out.push_back(HitRect{std::min(first.x, third.x), std::min(first.y, third.y), std::max(first.x, third.x),
                               std::max(first.y, third.y)});
     }

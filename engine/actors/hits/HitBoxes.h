@@ -12,9 +12,9 @@
 
 class Actor;
 
-// Touching edges overlap.
+// Touching edges overlap. The four comparisons are all made (no branch between them).
 inline bool AreaOverlap(const HitRect& a, const HitRect& b) {
-    return a.left <= b.right && a.right >= b.left && a.top <= b.bottom && a.bottom >= b.top;
+    return (a.left <= b.right) & (a.right >= b.left) & (a.top <= b.bottom) & (a.bottom >= b.top);
 }
 
 // Some rectangle of rects[aBegin, aEnd) touches one of rects[bBegin, bEnd).

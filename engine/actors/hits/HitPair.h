@@ -4,6 +4,7 @@
 // ResolveHits; fighter indices are valid only in between.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -16,11 +17,16 @@ enum HitContactBits : int32_t {
     kContactReversal = 2,  // the attacker's reversal met the receiver's attack boxes
 };
 
-// One contact of the tick: indices into the fighter vector.
+// One contact of the tick: indices into the fighter vector. The default constructor
+// leaves the fields unset: collection makes room for an attacker's pairs before it
+// writes them, and that room is never read before it is written.
 struct HitPair {
-    int32_t receiver = 0;
-    int32_t attacker = 0;
-    int32_t bits = 0;  // HitContactBits
+    HitPair() {}
+    HitPair(int32_t r, int32_t a, int32_t b) : receiver(r), attacker(a), bits(b) {}
+
+    int32_t receiver;
+    int32_t attacker;
+    int32_t bits;  // HitContactBits
 };
 
 // A collision box reduced to its axis-aligned rectangle in world pixels.
@@ -46,22 +52,17 @@ struct HitTickState {
     std::vector<HitRect> rects;      // every fighter's boxes, transformed once per collection
     std::vector<BoxSpan> boxes;      // per fighter
     std::vector<uint8_t> attacking;  // per fighter: its own attack is present
-    std::vector<HitPair> pairs;  // in (attacker, receiver) order
+    std::vector<uint8_t> projectile; // per fighter: it is a projectile
+    std::vector<HitPair> pairs;      // in (attacker, receiver) order
     std::vector<int32_t> firstPair;  // per attacker: its first pair; one more entry ends the last
-    std::vector<int32_t> cursor;     // per attacker: where ReverseBits last looked
 
-    // Starts the ReverseBits walk at every attacker's first pair.
-    void StartReverseWalk() { cursor = firstPair; }
-    // The bits of the pair (receiver, attacker), 0 when there is none. The calls of one
-    // walk must name receivers in non-decreasing order per attacker (resolution asks for
-    // the other direction of its pairs, in pair order), so a walk costs the pairs once.
-    int32_t ReverseBits(int32_t receiver, int32_t attacker) {
-        int32_t& at = cursor[attacker];
-        const int32_t end = firstPair[attacker + 1];
-        // Among dense contacts the walk moves one pair per call: that step is taken
-        // without a branch, further ones in the loop.
-        if (at < end) at += pairs[at].receiver < receiver ? 1 : 0;
-        while (at < end && pairs[at].receiver < receiver) ++at;
-        return at < end && pairs[at].receiver == receiver ? pairs[at].bits : 0;
+    // The bits of the pair (attacker, receiver), 0 when there is none: a binary search
+    // through the attacker's pairs.
+    int32_t PairBits(int32_t attacker, int32_t receiver) const {
+        const HitPair* begin = pairs.data() + firstPair[attacker];
+        const HitPair* end = pairs.data() + firstPair[attacker + 1];
+        const HitPair* at = std::lower_bound(begin, end, receiver,
+                                             [](const HitPair& p, int32_t r) { return p.receiver < r; });
+        return at != end && at->receiver == receiver ? at->bits : 0;
     }
 };

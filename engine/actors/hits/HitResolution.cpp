@@ -2,11 +2,12 @@
 // attacking fighter, then resolving them, reversals before hits.
 //
 // A fighter's boxes are transformed once per collection. Pairs are recorded in attacker
-// order, then receiver order, so resolution finds the pair of the other direction by a
-// walk through each attacker's pairs that never goes back.
+// order, then receiver order, so the pair of the other direction (do both hit each
+// other?) is a binary search away; resolution looks for it only where it matters.
 #include "engine/actors/characters/Character.h"
 #include "engine/actors/hits/HitBoxes.h"
 #include "engine/actors/hits/HitEligibility.h"
+#include "engine/actors/hits/Projectile.h"
 #include "engine/actors/scene/FightSceneCore.h"
 
 #include <algorithm>
@@ -38,6 +39,25 @@ bool OwnerCanAttack(const FightSceneCore& scene, const CombatState& combat) {
     return owner && !owner->IsDead() && scene.IsObjectAlive(combat.hitOwner);
 }
 
+// The contacts of an attack without a reversal: its attack boxes on each other fighter's
+// body boxes (what TestCollectedBoxes gives then, without its per-pair branches).
+void CollectHitContacts(HitTickState& t, int32_t a, const BoxSpan& attack) {
+    const HitRect* rects = t.rects.data();
+    const BoxSpan* boxes = t.boxes.data();
+    const int32_t count = static_cast<int32_t>(t.fighters.size());
+    // Room for a pair per fighter first, so the loop only writes.
+    size_t used = t.pairs.size();
+    t.pairs.resize(used + static_cast<size_t>(count));
+    HitPair* out = t.pairs.data();
+    for (int32_t i = 0; i < count; ++i) {
+        const BoxSpan& body = boxes[i];  // without an element the span is empty
+        if (i == a) continue;
+        if (AnyOverlap(rects, body.bodyBegin, body.bodyEnd, attack.attackBegin, attack.attackEnd))
+            out[used++] = HitPair{i, a, kContactHit};
+    }
+    t.pairs.resize(used);
+}
+
 }  // namespace
 
 void FightSceneCore::CollectHits() {
@@ -59,9 +79,11 @@ void FightSceneCore::CollectHits() {
     t.rects.clear();
     t.boxes.resize(count);
     t.attacking.resize(count);
+    t.projectile.resize(count);
     for (size_t i = 0; i < count; ++i) {
         t.boxes[i] = CollectActorBoxes(*t.fighters[i], t.rects);
         t.attacking[i] = t.fighters[i]->combat.hitDef.present != 0;
+        t.projectile[i] = t.fighters[i]->GetKind() == kKindProjectile;
     }
     t.firstPair.assign(count + 1, 0);
     for (size_t a = 0; a < count; ++a) {
@@ -79,35 +101,29 @@ void FightSceneCore::CollectContactsOf(int32_t a) {
     if (!boxActor) return;
     // An attack whose boxes are another actor's: those boxes follow every fighter's.
     const BoxSpan boxes = boxActor == &attacker ? t.boxes[a] : CollectActorBoxes(*boxActor, t.rects);
-    // Room for a pair per fighter first, so the loop only writes.
+    if (!boxes.hasElement) return;
     const int32_t count = static_cast<int32_t>(t.fighters.size());
-    size_t used = t.pairs.size();
-    t.pairs.resize(used + static_cast<size_t>(count));
-    HitPair* out = t.pairs.data();
-    for (int32_t i = 0; i < count; ++i) {
-        if (i == a) continue;
-        const int32_t bits = TestCollectedBoxes(attacker.combat, t.rects, boxes, t.boxes[i], t.attacking[i] != 0);
-        if (bits != 0) out[used++] = HitPair{i, a, bits};
+    if (attacker.combat.reversalActive) {
+        for (int32_t i = 0; i < count; ++i) {
+            if (i == a) continue;
+            const int32_t bits = TestCollectedBoxes(attacker.combat, t.rects, boxes, t.boxes[i], t.attacking[i] != 0);
+            if (bits != 0) t.pairs.push_back(HitPair{i, a, bits});
+        }
+    } else if (attacker.combat.hitDef.present) {
+        CollectHitContacts(t, a, boxes);
     }
-    t.pairs.resize(used);
 }
 
 void FightSceneCore::ResolveHits() {
     HitTickState& t = hitTick_;
     if (++lastResolutionPass_ == 0) ++lastResolutionPass_;
     resolutionPass_ = lastResolutionPass_;
-    t.StartReverseWalk();
-    for (size_t k = 0; k < t.pairs.size(); ++k) {
-        const HitPair pair = t.pairs[k];
-        Actor& receiver = *t.fighters[pair.receiver];
-        Actor& attacker = *t.fighters[pair.attacker];
-        const int32_t back = t.ReverseBits(pair.attacker, pair.receiver);
-        if ((pair.bits & kContactReversal) && ResolveReversal(receiver, attacker, (back & kContactReversal) != 0))
-            continue;
-        if (pair.bits & kContactHit) ResolveHit(receiver, attacker, (back & kContactHit) != 0);
-    }
-    for (const HitPair& pair : t.pairs) {
-        HitDef& def = t.fighters[pair.attacker]->combat.hitDef;
+    const int32_t count = static_cast<int32_t>(t.fighters.size());
+    for (int32_t a = 0; a < count; ++a) ResolveContactsOf(a);
+    // Every attacker's pairs are resolved: end the definitions that were used.
+    for (int32_t a = 0; a < count; ++a) {
+        if (t.firstPair[a] == t.firstPair[a + 1]) continue;
+        HitDef& def = t.fighters[a]->combat.hitDef;
         if (def.used) {
             def.present = 0;
             def.used = 0;
@@ -119,8 +135,31 @@ void FightSceneCore::ResolveHits() {
     resolutionPass_ = 0;
 }
 
-bool FightSceneCore::ResolveReversal(Actor& receiver, Actor& attacker, bool mutual) {
-    const int m = mutual ? 1 : 0;
+// The pairs of one attacker, in receiver order. A contact that is only a hit does nothing
+// once the definition is no longer present (a hit-once definition that already hit).
+//
+// A mutual hit only adds the trade of priorities to the tests (CanBeHitBy with mutual 1
+// refuses all that it refuses with 0), so a hit is first asked without it, and the pair of
+// the other direction is looked for only once the hit passes: most contacts are refused
+// without that search.
+void FightSceneCore::ResolveContactsOf(int32_t a) {
+    HitTickState& t = hitTick_;
+    Actor& attacker = *t.fighters[a];
+    const HitDef& def = attacker.combat.hitDef;
+    for (int32_t k = t.firstPair[a]; k < t.firstPair[a + 1]; ++k) {
+        const HitPair pair = t.pairs[k];
+        if (!(pair.bits & kContactReversal) && !def.present) continue;
+        Actor& receiver = *t.fighters[pair.receiver];
+        if ((pair.bits & kContactReversal) && ResolveReversal(receiver, attacker, pair.receiver, a)) continue;
+        if (!(pair.bits & kContactHit) || !def.present) continue;
+        // A projectile refuses at once an attack without P: no need to ask it.
+        if (t.projectile[pair.receiver] && !Projectile::TakesHitsOf(def)) continue;
+        if (receiver.CanBeHitBy(&attacker.combat, 0)) LandHit(receiver, attacker, pair.receiver, a);
+    }
+}
+
+bool FightSceneCore::ResolveReversal(Actor& receiver, Actor& attacker, int32_t r, int32_t a) {
+    const int m = (hitTick_.PairBits(r, a) & kContactReversal) != 0 ? 1 : 0;
     if (!receiver.CanBeReversedBy(&attacker.combat, m)) return false;
     receiver.ApplyReversal(&attacker.combat, m);
     attacker.NotifyReversalLanded(&receiver.combat, m);
@@ -128,13 +167,12 @@ bool FightSceneCore::ResolveReversal(Actor& receiver, Actor& attacker, bool mutu
     return true;
 }
 
-void FightSceneCore::ResolveHit(Actor& receiver, Actor& attacker, bool mutual) {
-    HitDef& def = attacker.combat.hitDef;
-    if (!def.present) return;  // a hit-once definition that already hit in this tick
-    const int m = mutual ? 1 : 0;
-    if (!receiver.CanBeHitBy(&attacker.combat, m)) return;
+void FightSceneCore::LandHit(Actor& receiver, Actor& attacker, int32_t r, int32_t a) {
+    const int m = (hitTick_.PairBits(r, a) & kContactHit) != 0 ? 1 : 0;
+    if (m && !receiver.CanBeHitBy(&attacker.combat, 1)) return;
     receiver.ApplyHit(&attacker.combat, m);
     attacker.NotifyHitLanded(&receiver.combat, m);
+    HitDef& def = attacker.combat.hitDef;
     if (def.hitOnce) def.present = 0;
     def.used = 1;
 }

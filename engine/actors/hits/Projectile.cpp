@@ -17,7 +17,6 @@ namespace {
 
 // The miss time of a projectile that hits nothing more.
 constexpr int32_t kSpentMissTime = 99999;
-constexpr int32_t kProjectileHitFlag = 0x20;
 
 Projectile* AsProjectile(Actor* actor) {
     return actor && actor->GetKind() == kKindProjectile ? dynamic_cast<Projectile*>(actor) : nullptr;
@@ -161,14 +160,15 @@ void Projectile::Cancel() {
 // ---- Hits
 
 int Projectile::CanBeHitBy(CombatState* attacker, int) {
-    if (!attacker) return 0;
+    // Only attacks that hit projectiles can; that test reads nothing else, so it goes first.
+    if (!attacker || !TakesHitsOf(attacker->hitDef)) return 0;
     const Character* hitOwner = HitOwnerOf(*attacker);
     const Character* owner = Owner();
     if (!hitOwner || !owner) return 0;
     const int32_t team = attacker->hitDef.affectTeam;
     if (team == 'E' && hitOwner->teamSide == owner->teamSide) return 0;
     if (team == 'F' && hitOwner->teamSide != owner->teamSide) return 0;
-    return (attacker->hitDef.hitFlags & kProjectileHitFlag) != 0 ? 1 : 0;
+    return 1;
 }
 
 int Projectile::ApplyHit(CombatState* attacker, int) {

@@ -29,6 +29,8 @@ enum ProjectileRemoval : int32_t {
 inline constexpr int32_t kProjectileFinalAnimation = -2;
 // Live projectiles one root may own; PROJECTILE makes no more.
 inline constexpr int kMaxProjectilesPerRoot = 1024;
+// The hit flag (P) of the attacks that hit projectiles.
+inline constexpr int32_t kProjectileHitFlag = 0x20;
 
 class Projectile : public Actor {
 public:
@@ -44,6 +46,8 @@ public:
     // Hit by an attack whose hit flags hold P (0x20), unless its affect team refuses the
     // owner's side.
     int CanBeHitBy(CombatState* attacker, int mutual) override;
+    // The definition's hit flags hold P: without it CanBeHitBy refuses at once.
+    static bool TakesHitsOf(const HitDef& def) { return (def.hitFlags & kProjectileHitFlag) != 0; }
     // After this projectile's hit or guard: the miss time, the hits left, the hit
     // animation and the contact log. Nothing for a projectile that was cancelled in the
     // same resolution, so both of two projectiles cancelling each other keep the cancel.

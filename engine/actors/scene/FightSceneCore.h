@@ -299,8 +299,11 @@ private:
     void ForgetAndDelete(std::unique_ptr<GameObject>& object);
     // Hit resolution steps (HitResolution.cpp).
     void CollectContactsOf(int32_t attacker);
-    bool ResolveReversal(Actor& receiver, Actor& attacker, bool mutual);
-    void ResolveHit(Actor& receiver, Actor& attacker, bool mutual);
+    void ResolveContactsOf(int32_t attacker);
+    // Both get the receiver and attacker and their fighter indices; LandHit a hit that
+    // passed CanBeHitBy without the trade of priorities.
+    bool ResolveReversal(Actor& receiver, Actor& attacker, int32_t r, int32_t a);
+    void LandHit(Actor& receiver, Actor& attacker, int32_t r, int32_t a);
 
     std::vector<std::unique_ptr<GameObject>> pending_;  // owned until merged
     int madeThisTick_ = 0;                               // AddPendingObject calls taken
@@ -309,6 +312,12 @@ private:
     HitTickState hitTick_;  // the fighters and contacts of the tick's hit pipeline
     uint32_t resolutionPass_ = 0;
     uint32_t lastResolutionPass_ = 0;
+    // The explods of the object list, listed once per resolution pass for the hits that
+    // remove their receivers' explods (the list does not change during a pass; a list
+    // of another length is listed again all the same).
+    std::vector<Explod*> passExplods_;
+    uint32_t passExplodsPass_ = 0;
+    size_t passExplodsListed_ = 0;  // the length of the object list then
 };
 
 template <class F>

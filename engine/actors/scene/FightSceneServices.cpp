@@ -79,7 +79,20 @@ void FightSceneCore::RemoveExplodsOnHit(const Character& owner) {
     auto kill = [&](Explod& e) {
         if (e.parent.Names(&owner) && e.removeOnGetHit) e.Kill();
     };
-    ForEachLiveExplod(objects, kill);
+    if (resolutionPass_ == 0) {
+        ForEachLiveExplod(objects, kill);
+    } else {
+        // Every hit of a pass asks: the object list is searched for explods only once.
+        if (passExplodsPass_ != resolutionPass_ || passExplodsListed_ != objects.size()) {
+            passExplods_.clear();
+            for (const auto& object : objects)
+                if (Explod* e = AsExplod(object.get())) passExplods_.push_back(e);
+            passExplodsPass_ = resolutionPass_;
+            passExplodsListed_ = objects.size();
+        }
+        for (Explod* e : passExplods_)
+            if (!e->IsDead()) kill(*e);
+    }
     ForEachLiveExplod(pending_, kill);
 }
 

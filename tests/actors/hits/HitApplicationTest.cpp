@@ -388,6 +388,34 @@ TEST_F(HitApplicationTest, AHitOnceDefinitionHitsOnlyTheFirstReceiver) {
     EXPECT_EQ(q4.life, 977);
 }
 
+// Every hit of the tick removes the receiver's explods marked for it, listed or pending,
+// and no others; the second hit of the pass finds the first one's work done.
+TEST_F(HitApplicationTest, HitsRemoveTheReceiversMarkedExplods) {
+    Character& p1 = AddPlayer(0, 0.0f, 200);
+    AddPlayer(0, 5.0f, 200);
+    Character& p2 = AddPlayer(1, 30.0f, 0);
+    UpdateObjects();
+    auto make = [&](const Character& owner, bool removeOnGetHit, bool pending) {
+        auto e = std::make_unique<Explod>(&owner);
+        e->removeOnGetHit = removeOnGetHit ? 1 : 0;
+        Explod* raw = e.get();
+        if (pending) scene.AddPendingObject(std::move(e));
+        else scene.AddObject(std::move(e));
+        return raw;
+    };
+    Explod* listed = make(p2, true, false);
+    Explod* pending = make(p2, true, true);
+    Explod* kept = make(p2, false, false);
+    Explod* attackers = make(p1, true, false);
+    CollectAndResolve();
+    EXPECT_EQ(p2.life, 1000 - 2 * 23);
+    EXPECT_TRUE(listed->IsDead());
+    EXPECT_TRUE(pending->IsDead());
+    EXPECT_FALSE(kept->IsDead());
+    EXPECT_FALSE(attackers->IsDead());
+    EndTick();
+}
+
 TEST_F(HitApplicationTest, ACorneredDefenderPushesTheAttackerBack) {
     Character& p1 = AddPlayer(0, 120.0f, 200);
     AddPlayer(1, 150.0f, 0);  // back width 15: 5 pixels past the right edge

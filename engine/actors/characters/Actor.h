@@ -53,6 +53,8 @@ public:
     virtual bool CanDrawReflection() const = 0;
     // The hit hooks get the CombatState of the other actor of a hit pair; `mutual` is 1
     // when both hit each other in the same tick. Each returns 0 when nothing happened.
+    // CanBeHitBy with `mutual` 1 must refuse every hit it refuses with 0: the hit
+    // resolution asks the mutual form only of hits the plain form let through.
     virtual int CanBeHitBy(CombatState* attacker, int mutual) = 0;
     virtual int NotifyHitLanded(CombatState* defender, int mutual) = 0;
     virtual int ApplyHit(CombatState* attacker, int mutual) = 0;

@@ -244,6 +244,13 @@ TEST_F(ScreenPack, FightScreenLoadsEveryPartItDraws) {
     for (const char* node : {"round.default", "round3", "fight", "KO", "DKO", "TO", "win", "win2", "draw"})
         EXPECT_GT(KeyTreeNode::GetInt(round, (std::string(node) + ".displaytime").c_str(), 0, 0), 0) << node;
     EXPECT_EQ(screen.TreeInt(kFightSectionRound, "match.wins", 0), 2);
+    // KO, DKO and TO share the win text's place and start with it: the win and draw texts
+    // wait until they have gone, and still show for a while after.
+    const int winTime = KeyTreeNode::GetInt(round, "win.time", 0, 0);
+    for (const char* node : {"KO", "DKO", "TO"})
+        EXPECT_GE(winTime, KeyTreeNode::GetInt(round, (std::string(node) + ".displaytime").c_str(), 0, 0)) << node;
+    for (const char* node : {"win", "win2", "draw"})
+        EXPECT_GE(KeyTreeNode::GetInt(round, (std::string(node) + ".displaytime").c_str(), 0, 0), winTime + 60) << node;
 
     // The shared sparks play whole.
     ASSERT_NE(screen.fightFxAnimations, nullptr);

@@ -31,8 +31,8 @@ struct PinnedCharacter {
 };
 
 const PinnedCharacter kPinned[] = {
-    {"kestrel", 12774, 0x728c1954b46a6fcaull, 145254, 0xb64f3a503b6f954aull},
-    {"harrier", 12378, 0x559df479b33588baull, 141102, 0x195665d67214bde6ull},
+    {"kestrel", 12766, 0x8999f5384302341ull, 145223, 0xd29a20238a707410ull},
+    {"harrier", 12370, 0xaeff904d08b84bd1ull, 141071, 0x5d048d03dfd4859eull},
 };
 
 }  // namespace

@@ -133,5 +133,5 @@ TEST(CharacterConversion, SampleCharacterConvertsCleanly) {
     EXPECT_EQ(statedefs.front(), -10);
     EXPECT_EQ(statedefs.back(), -1);
     EXPECT_EQ(statedefs.size(), 59u);
-    EXPECT_EQ(controllers, 202u);
+    EXPECT_EQ(controllers, 203u);
 }

@@ -31,8 +31,8 @@ struct PinnedCharacter {
 };
 
 const PinnedCharacter kPinned[] = {
-    {"kestrel", 12766, 0x8999f5384302341ull, 145223, 0xd29a20238a707410ull},
-    {"harrier", 12370, 0xaeff904d08b84bd1ull, 141071, 0x5d048d03dfd4859eull},
+    {"kestrel", 12808, 0x4c7bf1baad746842ull, 145771, 0x276c073c23d7c37dull},
+    {"harrier", 12412, 0x8c3e50e035c8a5f3ull, 141619, 0xc549084f75d178bfull},
 };
 
 }  // namespace

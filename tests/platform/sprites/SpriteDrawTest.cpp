@@ -200,4 +200,25 @@ TEST_F(SpriteDrawTest, AlternativeSpritesAndDrawFrom) {
     EXPECT_EQ(Drawn(), "0,0:1 20,10:1 21,10:2 ");
 }
 
+// The renderer keeps the last picture drawn as its source; freeing that picture (an
+// archive that goes with its storyboard or screen) must not leave the renderer holding
+// freed pixels for the next fill to lock.
+TEST_F(SpriteDrawTest, AFreedPictureIsNoLongerTheSource) {
+    StartVideo(320, 240);
+    Load({Numbered(0, 0, 2, 1, 0, 0), Numbered(0, 1, 1, 1, 0, 0)});
+    SpriteEntry* drawn = archive_.Find(0, 0);
+    SpriteEntry* other = archive_.Find(0, 1);
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_NE(other, nullptr);
+    drawn->DrawAt(10.0f, 20.0f);
+    ASSERT_EQ(GetSourceSprite(), drawn->surface);
+    other->FreeSurface();
+    EXPECT_NE(GetSourceSprite(), nullptr) << "another picture going leaves the source alone";
+    archive_.Clear();
+    EXPECT_EQ(GetSourceSprite(), nullptr);
+    SetBlendMode(kBlendFill, 0, 0xFFFFFF);
+    FillRect(0, 0, 4, 4);
+    EXPECT_NE(Pixel(0, 0), 0);
+}
+
 }  // namespace

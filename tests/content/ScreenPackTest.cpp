@@ -143,6 +143,23 @@ TEST_F(ScreenPack, PortraitsFitTheirFrames) {
     }
 }
 
+// The network screen's captions sit inside their plates, clear of the edges.
+TEST_F(ScreenPack, NetworkCaptionsFitTheirPlates) {
+    SystemDef* def = GetSystemDef();
+    ASSERT_NE(def, nullptr);
+    const std::vector<Font*> fonts = def->FontList();
+    for (const char* part : {"network.select.host", "network.select.client", "network.select.wait"}) {
+        SCOPED_TRACE(part);
+        KeyTreeNode* node = KeyTreeNode::FindPath(&def->selectTree, part);
+        ASSERT_NE(node, nullptr);
+        SpriteEntry* plate = def->sprites->Find(KeyTreeNode::GetInt(node, "bg.spr", 0, -1), KeyTreeNode::GetInt(node, "bg.spr", 1, -1));
+        ASSERT_NE(plate, nullptr);
+        const int font = KeyTreeNode::GetInt(node, "font", 0, 0);
+        ASSERT_TRUE(font >= 1 && static_cast<size_t>(font) <= fonts.size() && fonts[font - 1]);
+        EXPECT_LE(fonts[font - 1]->TextWidth(KeyTreeNode::GetString(node, "text", 0, "")), plate->Width() - 8);
+    }
+}
+
 TEST_F(ScreenPack, EveryResourceTheMenuScreensNameExists) {
     SystemDef* def = GetSystemDef();
     ASSERT_NE(def, nullptr);

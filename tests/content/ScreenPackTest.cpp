@@ -160,6 +160,30 @@ TEST_F(ScreenPack, NetworkCaptionsFitTheirPlates) {
     }
 }
 
+// The count icons of the team menu stand on the row they count (Simul, Turns): each
+// reaches into its row's letters and starts below the row above.
+TEST_F(ScreenPack, TeamMenuIconsStandOnTheirRows) {
+    SystemDef* def = GetSystemDef();
+    ASSERT_NE(def, nullptr);
+    const int letters = 7;  // the small font's height
+    for (const char* side : {"p1.teammenu", "p2.teammenu"}) {
+        SCOPED_TRACE(side);
+        KeyTreeNode* menu = KeyTreeNode::FindPath(&def->selectTree, side);
+        ASSERT_NE(menu, nullptr);
+        const int baseline = KeyTreeNode::GetInt(menu, "item.offset", 1, 0);
+        const int step = KeyTreeNode::GetInt(menu, "item.spacing", 1, 0);
+        for (const char* icon : {"value.icon", "value.empty.icon"}) {
+            SpriteEntry* sprite = def->sprites->Find(KeyTreeNode::GetInt(menu, (std::string(icon) + ".spr").c_str(), 0, -1),
+                                                     KeyTreeNode::GetInt(menu, (std::string(icon) + ".spr").c_str(), 1, -1));
+            ASSERT_NE(sprite, nullptr) << icon;
+            const int top = KeyTreeNode::GetInt(menu, (std::string(icon) + ".offset").c_str(), 1, 0);
+            EXPECT_LE(top, baseline) << icon;
+            EXPECT_GT(top + sprite->Height(), baseline - letters) << icon;
+            EXPECT_GT(top, baseline - step) << icon;
+        }
+    }
+}
+
 TEST_F(ScreenPack, EveryResourceTheMenuScreensNameExists) {
     SystemDef* def = GetSystemDef();
     ASSERT_NE(def, nullptr);

@@ -10,7 +10,7 @@
 //   150,0 grid cell 27x27 (0,0)     151,0 random cell 27x27 (0,0)
 //   160,0 / 160,1 side 1 cursor chosen / choosing; 161,0 / 161,1 side 2 (1,1)
 //   170,0 team menu panel (0,0)     171,0 team count icon, 171,1 empty count icon (0,0)
-//   180,0 network choice plate (60,12)  181,0 network wait plate (90,14)
+//   180,0 network choice plate (60,12)  181,0 network wait plate (102,14)
 //   190,0 stage label plate (80,12)     192,0 portrait frame 124x144 (2,2)
 //   200,0 versus backdrop 320x240   201,0 "VS" lettering (centre)
 //   300,0 win banner 320x40 (0,0)   310,0 continue panel 200x90 (100,0)

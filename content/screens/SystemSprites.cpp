@@ -147,7 +147,7 @@ std::string BuildSystemSprites(const std::vector<Glyph>& glyphs) {
     add(ScreenSprite(171, 0, CountIcon(true), 0, 0));
     add(ScreenSprite(171, 1, CountIcon(false), 0, 0));
     add(ScreenSprite(180, 0, Panel(120, 24, kNight, Shade(kGold, 10)), 60, 12));
-    add(ScreenSprite(181, 0, Panel(180, 28, kNight, Shade(kGold, 10)), 90, 14));
+    add(ScreenSprite(181, 0, Panel(204, 28, kNight, Shade(kGold, 10)), 102, 14));
     add(ScreenSprite(190, 0, Panel(160, 24, kNight, Shade(kGold, 8)), 80, 12));
     add(ScreenSprite(192, 0, PortraitFrame(), 2, 2));
     add(ScreenSprite(200, 0, Versus(), 0, 0));

@@ -191,6 +191,7 @@ TEST_F(BundledContent, FightersLoadForAMatch) {
         EXPECT_TRUE(c.script->IsLoaded());
         EXPECT_GE(c.lifeMax, 900);
         EXPECT_EQ(c.powerMax, 3000);
+        EXPECT_EQ(c.power, 0) << "the power bar starts empty and fills in the fight";
         EXPECT_EQ(c.paletteNo, 2);
     }
     FreeArchives();

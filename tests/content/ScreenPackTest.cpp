@@ -153,6 +153,47 @@ TEST_F(ScreenPack, PortraitsFitTheirFrames) {
     }
 }
 
+// The network screen's captions sit inside their plates, clear of the edges.
+TEST_F(ScreenPack, NetworkCaptionsFitTheirPlates) {
+    SystemDef* def = GetSystemDef();
+    ASSERT_NE(def, nullptr);
+    const std::vector<Font*> fonts = def->FontList();
+    for (const char* part : {"network.select.host", "network.select.client", "network.select.wait"}) {
+        SCOPED_TRACE(part);
+        KeyTreeNode* node = KeyTreeNode::FindPath(&def->selectTree, part);
+        ASSERT_NE(node, nullptr);
+        SpriteEntry* plate = def->sprites->Find(KeyTreeNode::GetInt(node, "bg.spr", 0, -1), KeyTreeNode::GetInt(node, "bg.spr", 1, -1));
+        ASSERT_NE(plate, nullptr);
+        const int font = KeyTreeNode::GetInt(node, "font", 0, 0);
+        ASSERT_TRUE(font >= 1 && static_cast<size_t>(font) <= fonts.size() && fonts[font - 1]);
+        EXPECT_LE(fonts[font - 1]->TextWidth(KeyTreeNode::GetString(node, "text", 0, "")), plate->Width() - 8);
+    }
+}
+
+// The count icons of the team menu stand on the row they count (Simul, Turns): each
+// reaches into its row's letters and starts below the row above.
+TEST_F(ScreenPack, TeamMenuIconsStandOnTheirRows) {
+    SystemDef* def = GetSystemDef();
+    ASSERT_NE(def, nullptr);
+    const int letters = 7;  // the small font's height
+    for (const char* side : {"p1.teammenu", "p2.teammenu"}) {
+        SCOPED_TRACE(side);
+        KeyTreeNode* menu = KeyTreeNode::FindPath(&def->selectTree, side);
+        ASSERT_NE(menu, nullptr);
+        const int baseline = KeyTreeNode::GetInt(menu, "item.offset", 1, 0);
+        const int step = KeyTreeNode::GetInt(menu, "item.spacing", 1, 0);
+        for (const char* icon : {"value.icon", "value.empty.icon"}) {
+            SpriteEntry* sprite = def->sprites->Find(KeyTreeNode::GetInt(menu, (std::string(icon) + ".spr").c_str(), 0, -1),
+                                                     KeyTreeNode::GetInt(menu, (std::string(icon) + ".spr").c_str(), 1, -1));
+            ASSERT_NE(sprite, nullptr) << icon;
+            const int top = KeyTreeNode::GetInt(menu, (std::string(icon) + ".offset").c_str(), 1, 0);
+            EXPECT_LE(top, baseline) << icon;
+            EXPECT_GT(top + sprite->Height(), baseline - letters) << icon;
+            EXPECT_GT(top, baseline - step) << icon;
+        }
+    }
+}
+
 TEST_F(ScreenPack, EveryResourceTheMenuScreensNameExists) {
     SystemDef* def = GetSystemDef();
     ASSERT_NE(def, nullptr);
@@ -256,6 +297,13 @@ TEST_F(ScreenPack, FightScreenLoadsEveryPartItDraws) {
     for (const char* node : {"round.default", "round3", "fight", "KO", "DKO", "TO", "win", "win2", "draw"})
         EXPECT_GT(KeyTreeNode::GetInt(round, (std::string(node) + ".displaytime").c_str(), 0, 0), 0) << node;
     EXPECT_EQ(screen.TreeInt(kFightSectionRound, "match.wins", 0), 2);
+    // KO, DKO and TO share the win text's place and start with it: the win and draw texts
+    // wait until they have gone, and still show for a while after.
+    const int winTime = KeyTreeNode::GetInt(round, "win.time", 0, 0);
+    for (const char* node : {"KO", "DKO", "TO"})
+        EXPECT_GE(winTime, KeyTreeNode::GetInt(round, (std::string(node) + ".displaytime").c_str(), 0, 0)) << node;
+    for (const char* node : {"win", "win2", "draw"})
+        EXPECT_GE(KeyTreeNode::GetInt(round, (std::string(node) + ".displaytime").c_str(), 0, 0), winTime + 60) << node;
 
     // The shared sparks play whole.
     ASSERT_NE(screen.fightFxAnimations, nullptr);

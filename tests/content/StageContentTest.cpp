@@ -345,5 +345,35 @@ TEST_P(StageMatch, TheBundledFightersPlayOnIt) {
     scene.Finish();
 }
 
+// A fighter whose life goes with no blow to fell it (a life drain, the debug knock-out
+// key) still falls and lies beaten, so the round can be settled and counted; standing
+// with no life it would hold the round open for ever.
+TEST_P(StageMatch, AFighterLeftWithNoLifeOnItsFeetFallsAndTheRoundIsCounted) {
+    Screen screen;
+    ASSERT_NE(screen.Target(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(WriteGame(GetParam()));
+    SetGameType(kGameVersus);
+    SetNextScene(2, 0);
+    FightScene scene;
+    testing::internal::CaptureStdout();
+    scene.Init(0);
+    testing::internal::GetCapturedStdout();
+    Character* beaten = scene.GetPlayer(1);
+    ASSERT_NE(beaten, nullptr);
+    int frame = 0;
+    for (; frame < 1200 && scene.roundPhase != kRoundFighting; ++frame) RunFrame(scene);
+    ASSERT_EQ(scene.roundPhase, kRoundFighting);
+    beaten->life = 0;
+    bool lay = false;
+    for (frame = 0; frame < 600 && scene.roundPhase != kRoundCounted; ++frame) {
+        RunFrame(scene);
+        lay = lay || beaten->stateType == 'L';
+    }
+    EXPECT_TRUE(lay);
+    EXPECT_EQ(scene.roundPhase, kRoundCounted);
+    EXPECT_EQ(scene.sideWins[0], 1);
+    scene.Finish();
+}
+
 INSTANTIATE_TEST_SUITE_P(BundledStages, StageMatch, ::testing::ValuesIn(kStages),
                          [](const ::testing::TestParamInfo<BundledStage>& info) { return std::string(info.param.name); });

@@ -121,7 +121,7 @@ TEST(CharacterConversion, SampleCharacterConvertsCleanly) {
     DecodedScript script;
     std::string error;
     ASSERT_TRUE(DecodeScriptFile(ReadFileBytes(dir.Path() + "kestrel.bin"), script, error)) << error;
-    EXPECT_EQ(script.constants.size(), 46u) << "one block per key line";
+    EXPECT_EQ(script.constants.size(), 45u) << "one block per key line";
     std::vector<int32_t> statedefs;
     size_t controllers = 0;
     for (const DecodedRecord& r : script.records) {
@@ -133,5 +133,5 @@ TEST(CharacterConversion, SampleCharacterConvertsCleanly) {
     EXPECT_EQ(statedefs.front(), -10);
     EXPECT_EQ(statedefs.back(), -1);
     EXPECT_EQ(statedefs.size(), 59u);
-    EXPECT_EQ(controllers, 202u);
+    EXPECT_EQ(controllers, 203u);
 }

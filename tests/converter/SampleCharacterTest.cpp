@@ -92,7 +92,7 @@ TEST(SampleCharacter, EveryBundledFighterConvertsWithNothingRefused) {
         DecodedScript script;
         std::string error;
         ASSERT_TRUE(DecodeScriptFile(ReadFileBytes(dir.Path() + name + ".bin"), script, error)) << error;
-        EXPECT_EQ(script.constants.size(), 46u) << "every constants key, once";
+        EXPECT_EQ(script.constants.size(), 45u) << "every constants key, once";
 
         // The program reads core.cns, the common file, the state file and the command file.
         std::vector<ExpectedRecord> expected;

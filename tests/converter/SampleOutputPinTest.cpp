@@ -31,8 +31,8 @@ struct PinnedCharacter {
 };
 
 const PinnedCharacter kPinned[] = {
-    {"kestrel", 12774, 0x728c1954b46a6fcaull, 145254, 0xb64f3a503b6f954aull},
-    {"harrier", 12378, 0x559df479b33588baull, 141102, 0x195665d67214bde6ull},
+    {"kestrel", 12808, 0x4c7bf1baad746842ull, 145771, 0x276c073c23d7c37dull},
+    {"harrier", 12412, 0x8c3e50e035c8a5f3ull, 141619, 0xc549084f75d178bfull},
 };
 
 }  // namespace

@@ -131,16 +131,18 @@ int Storyboard::Draw(SDL_Surface* target, int pass) {
 }
 
 void Storyboard::DrawScene(SDL_Surface* target, int pass) {
+    Matrix3 view;
     if (current_->background) {
-        Matrix3 view;
         Vec3 offset;
         offset.Set(0.0f, static_cast<float>(GetScreenHeight() / 2 - 120), 1.0f);
         view.SetTranslation(offset);
         SetViewMatrix(view);
         current_->background->Draw(target, pass);
-        view.SetIdentity();
-        SetViewMatrix(view);
     }
+    // The layers stand on the screen itself. A storyboard that ends a match follows the
+    // match's camera, which leaves its view behind when the match is cleared.
+    view.SetIdentity();
+    SetViewMatrix(view);
     if (pass != 2) return;
     const StoryboardRect& w = window_;
     for (StoryboardLayer& layer : current_->layers) {

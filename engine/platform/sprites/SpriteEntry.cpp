@@ -14,10 +14,11 @@ bool FitsRectCoordinate(long long v) { return v >= INT16_MIN && v <= INT16_MAX; 
 }  // namespace
 
 void SpriteEntry::FreeSurface() {
-    // The renderer keeps the last picture it drew from (and its cache) for the next
-    // primitive; it must never keep one that is freed here.
-    if (surface && GetSourceSprite() == surface) ClearSourceSprite();
-    if (surface && !sharedSurface) SDL_FreeSurface(surface);
+    if (surface && !sharedSurface) {
+        // The renderer keeps the last source it was given: it must not outlive the pixels.
+        if (GetSourceSprite() == surface) ClearSourceSprite();
+        SDL_FreeSurface(surface);
+    }
     surface = nullptr;
     sharedSurface = 0;
     drawCache.reset();

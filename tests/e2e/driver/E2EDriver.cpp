@@ -26,6 +26,7 @@
 #include "engine/match/menu/SelectDef.h"
 #include "engine/match/menu/Selection.h"
 #include "engine/match/menu/SystemDef.h"
+#include "engine/match/menu/TitleScreen.h"
 #include "engine/platform/files/Archives.h"
 #include "engine/platform/files/DataFiles.h"
 #include "engine/platform/input/InputManager.h"
@@ -299,8 +300,9 @@ int NetMode(int argc, char** argv) {
 // ---- The whole program
 
 // Memory is sampled at the sample frame and the last frame, and, like for like, on the
-// first menu frame after a match (the title the demo returns to): the first such visit
-// from the sample frame on and the last one of the run.
+// first menu frame after a match when that frame shows the title (after enough demos the
+// menu plays the intro instead, whose storyboard holds its own pictures): the first such
+// visit from the sample frame on and the last one of the run.
 struct GameRun {
     FILE* report = nullptr;
     int frameLimit = 0;
@@ -314,6 +316,12 @@ struct GameRun {
 };
 GameRun game;
 
+bool ShowsTitle(const Scene& scene) {
+    for (const auto& object : scene.Objects())
+        if (dynamic_cast<const TitleScreen*>(object.get())) return true;
+    return false;
+}
+
 bool ObserveGameFrame(Scene& scene) {
     ++game.frames;
     auto* fight = dynamic_cast<FightScene*>(&scene);
@@ -321,7 +329,7 @@ bool ObserveGameFrame(Scene& scene) {
         ++game.matches;
         run.lastWins[0] = run.lastWins[1] = 0;
     }
-    if (!fight && game.inMatch && game.frames >= game.sampleFrame) {
+    if (!fight && game.inMatch && game.frames >= game.sampleFrame && ShowsTitle(scene)) {
         game.lastTitle = CurrentMemoryUse();
         if (game.titleVisits++ == 0) game.firstTitle = game.lastTitle;
     }

@@ -3,6 +3,7 @@
 #include "engine/match/storyboard/Storyboard.h"
 
 #include "engine/platform/input/InputManager.h"
+#include "engine/platform/render/Renderer.h"
 #include "engine/platform/sound/Music.h"
 #include "tests/match/stage/BackgroundTestSupport.h"
 #include "tests/support/AnimationFileWriter.h"
@@ -286,6 +287,19 @@ TEST_F(StoryboardDrawTest, LayersDrawAtOriginPlusOffsetInsideTheWindow) {
         LoadLayer(c.keys, c.element);
         EXPECT_EQ(DrawnRow(c.pass, c.y, 0, 15), c.row) << c.keys << c.element;
     }
+}
+
+// A storyboard that ends a match comes after the match's camera has set its view (160
+// to the right on this screen) and the match was cleared: its layers still stand where
+// the scene puts them, also in a scene without a background.
+TEST_F(StoryboardDrawTest, LayersIgnoreAViewLeftByTheMatchCamera) {
+    LoadLayer("layer0.offset = 5, 2\n");
+    Matrix3 cameraView;
+    Vec3 shift;
+    cameraView.SetTranslation(shift.Set(160.0f, 0.0f, 1.0f));
+    SetViewMatrix(cameraView);
+    EXPECT_EQ(DrawnRow(2, 3, 0, 15), ".....####.......");
+    SetViewMatrix(Matrix3());
 }
 
 TEST_F(StoryboardDrawTest, LayersShowFromTheirStartTimeAndPlayTheirAction) {

@@ -98,17 +98,6 @@ TEST_F(SpriteDrawTest, DrawAtPlacesTheAxisOnTheCentredLayout) {
     }
 }
 
-// A fill after the last drawn picture's archive is gone must not touch that picture.
-TEST_F(SpriteDrawTest, FreeingThePictureLastDrawnLeavesTheRendererWithoutASource) {
-    StartVideo(320, 240);
-    Load({Numbered(0, 0, 4, 2, 1, 1)});
-    archive_.Find(0, 0)->DrawAt(10.0f, 20.0f);
-    ASSERT_NE(GetSourceSprite(), nullptr);
-    archive_.Clear();
-    EXPECT_EQ(GetSourceSprite(), nullptr);
-    FillRect(0, 0, 8, 8);  // under the sanitizers this read the freed picture
-}
-
 TEST_F(SpriteDrawTest, FlipsAndScale) {
     StartVideo(320, 240);
     Load({Numbered(0, 0, 4, 2, 0, 0)});
@@ -209,6 +198,27 @@ TEST_F(SpriteDrawTest, AlternativeSpritesAndDrawFrom) {
     e.DrawFrom(&otherArchive, local);
     e.DrawFrom(nullptr, Matrix3());
     EXPECT_EQ(Drawn(), "0,0:1 20,10:1 21,10:2 ");
+}
+
+// The renderer keeps the last picture drawn as its source; freeing that picture (an
+// archive that goes with its storyboard or screen) must not leave the renderer holding
+// freed pixels for the next fill to lock.
+TEST_F(SpriteDrawTest, AFreedPictureIsNoLongerTheSource) {
+    StartVideo(320, 240);
+    Load({Numbered(0, 0, 2, 1, 0, 0), Numbered(0, 1, 1, 1, 0, 0)});
+    SpriteEntry* drawn = archive_.Find(0, 0);
+    SpriteEntry* other = archive_.Find(0, 1);
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_NE(other, nullptr);
+    drawn->DrawAt(10.0f, 20.0f);
+    ASSERT_EQ(GetSourceSprite(), drawn->surface);
+    other->FreeSurface();
+    EXPECT_NE(GetSourceSprite(), nullptr) << "another picture going leaves the source alone";
+    archive_.Clear();
+    EXPECT_EQ(GetSourceSprite(), nullptr);
+    SetBlendMode(kBlendFill, 0, 0xFFFFFF);
+    FillRect(0, 0, 4, 4);
+    EXPECT_NE(Pixel(0, 0), 0);
 }
 
 }  // namespace

@@ -12,14 +12,7 @@ namespace {
 constexpr int kCanvasWidth = 260, kCanvasHeight = 220, kOriginX = 130, kOriginY = 170;
 
 SffSprite Sprite(int group, int image, const PcxPicture& picture, int axisX, int axisY) {
-    SffSprite s;
-    s.group = group;
-    s.image = image;
-    s.axisX = axisX;
-    s.axisY = axisY;
-    s.samePalette = true;
-    s.pcx = WritePcx(picture);
-    return s;
+    return PictureSprite(group, image, picture, axisX, axisY, true);
 }
 
 // A close-up of the ready pose: the head (small) or head and shoulders (large).

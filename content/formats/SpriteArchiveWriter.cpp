@@ -14,6 +14,17 @@ void PutU16At(std::string& out, size_t at, uint32_t v) {
 
 }  // namespace
 
+SffSprite PictureSprite(int group, int image, const PcxPicture& picture, int axisX, int axisY, bool samePalette) {
+    SffSprite s;
+    s.group = group;
+    s.image = image;
+    s.axisX = axisX;
+    s.axisY = axisY;
+    s.samePalette = samePalette;
+    s.pcx = WritePcx(picture);
+    return s;
+}
+
 SffSprite LinkedSprite(int group, int image, int link) {
     SffSprite s;
     s.group = group;

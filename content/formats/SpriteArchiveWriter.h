@@ -5,6 +5,8 @@
 // broken ones (counts, offsets, chains) for robustness tests.
 #pragma once
 
+#include "content/formats/PcxWriter.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +31,10 @@ struct SffArchive {
     uint32_t firstOffset = 512;    // where the first subheader lies (at least 512)
     uint8_t paletteType = 0;
 };
+
+// A sprite of `picture` (written as PCX) with its axis.
+SffSprite PictureSprite(int group, int image, const PcxPicture& picture, int axisX, int axisY,
+                        bool samePalette = false);
 
 // A linked sprite sharing the picture of entry `link`.
 SffSprite LinkedSprite(int group, int image, int link);

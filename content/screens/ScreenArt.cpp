@@ -172,11 +172,5 @@ int LettersWidth(const std::string& text, int scale) {
 }
 
 SffSprite ScreenSprite(int group, int image, const ScreenArt& art, int axisX, int axisY) {
-    SffSprite s;
-    s.group = group;
-    s.image = image;
-    s.axisX = axisX;
-    s.axisY = axisY;
-    s.pcx = WritePcx(art.Picture());
-    return s;
+    return PictureSprite(group, image, art.Picture(), axisX, axisY);
 }

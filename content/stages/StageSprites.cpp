@@ -5,13 +5,7 @@
 #include <cmath>
 
 SffSprite StageSprite(int group, int image, const StagePicture& picture, int axisX, int axisY) {
-    SffSprite s;
-    s.group = group;
-    s.image = image;
-    s.axisX = axisX;
-    s.axisY = axisY;
-    s.pcx = WritePcx(picture.ToPcx());
-    return s;
+    return PictureSprite(group, image, picture.ToPcx(), axisX, axisY);
 }
 
 StagePicture SkyStrip(int width, int height, int above, std::initializer_list<ColourStop> stops) {

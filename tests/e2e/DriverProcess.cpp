@@ -1,6 +1,7 @@
 // DriverProcess.cpp -- fork, exec with output in a file, wait with a limit.
 #include "tests/e2e/DriverProcess.h"
 
+#include "tests/support/ConverterRun.h"
 #include "tests/support/TempDir.h"
 
 #include <fcntl.h>
@@ -31,12 +32,7 @@ DriverProcess::DriverProcess(const std::string& program, const std::vector<std::
         dup2(log, 2);
         close(log);
     }
-    if (chdir(folder.c_str()) != 0) _exit(99);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(98);
+    ExecInFolder(program, folder, args);
 }
 
 DriverProcess::~DriverProcess() {

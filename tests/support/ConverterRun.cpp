@@ -14,12 +14,7 @@ ConverterRunResult RunConverterProgram(const std::string& program, const std::st
         dup2(pipeFds[1], 1);
         close(pipeFds[0]);
         close(pipeFds[1]);
-        if (chdir(folder.c_str()) != 0) _exit(99);
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(98);
+        ExecInFolder(program, folder, args);
     }
     close(pipeFds[1]);
     char buffer[4096];
@@ -29,4 +24,13 @@ ConverterRunResult RunConverterProgram(const std::string& program, const std::st
     waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+void ExecInFolder(const std::string& program, const std::string& folder, const std::vector<std::string>& args) {
+    if (chdir(folder.c_str()) != 0) _exit(99);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(98);
 }

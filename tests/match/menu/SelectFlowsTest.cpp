@@ -128,4 +128,32 @@ TEST_F(SelectScreenTest, TheDemoCursorChoosesByItselfAndAnyInputEndsIt) {
     EXPECT_EQ(Frame(), kMenuTitle);
 }
 
+// The demo's own timing: the shared countdown starts at r % 60 * 3 + 180 and drains once
+// per cursor that calls it; a cursor that finds it negative restarts it at r % 30 + 60 and
+// chooses its cell in palette r % 12 + 1; every fourth frame a cursor jumps to character
+// cell (r >> 1) modulo their number. With r always 9: both cursors on bo (cell 1), side 1
+// choosing at frame 104 and side 2, alone draining, at frame 174.
+int Nine() { return 9; }
+
+TEST_F(SelectScreenTest, TheDemoCursorKeepsItsCountdownAndJumps) {
+    SetStandardRandomSource(&Nine);
+    Load(kGameVersus, "", "", kDefaultSelectDef, true);
+    int side1Chosen = -1, result = 0, frame = 0;
+    for (; frame < 400 && result == 0; ++frame) {
+        result = Frame();
+        if (side1Chosen < 0 && screen_->SlotChosen(0)) side1Chosen = frame;
+        if (frame == 0) {
+            EXPECT_EQ(screen_->CursorCell(0), 1) << "jumps on frame 0";
+        }
+    }
+    EXPECT_EQ(side1Chosen, 104);
+    EXPECT_EQ(frame - 1, 174);
+    EXPECT_EQ(result, kMenuVersusScreen);
+    EXPECT_EQ(Characters(), (std::vector<int>{1, -1, -1, -1, 1, -1, -1, -1}));
+    EXPECT_EQ(GetSelectedPalette(0), 10);
+    EXPECT_EQ(GetSelectedPalette(4), 10);
+    EXPECT_EQ(screen_->StageOwner(), SelectScreen::kOwnerChosen);
+    EXPECT_EQ(GetSelection().selectedStage, -1);
+}
+
 }  // namespace

@@ -245,9 +245,62 @@ std::vector<Seed> NetworkSeeds() {
             {"net_input", "history", std::string(1, '\x00') + history}};
 }
 
+// --- select_screen: a control byte, select.def text, a 0 byte, then keys by frame ---
+// --- select_join: what the host sends the joining side ---
+
+// Key bytes of one frame pair each (player 1, player 2): a press, then a release.
+std::string Taps(std::initializer_list<std::pair<uint8_t, uint8_t>> presses) {
+    std::string keys;
+    for (const auto& [p1, p2] : presses) keys += std::string{static_cast<char>(p1), static_cast<char>(p2), 0, 0};
+    return keys;
+}
+
+// The full screen pack fades in over 3 frames, which take no keys: 4 idle frames first.
+std::string SelectInput(uint8_t control, const std::string& selectDef, const std::string& keys) {
+    const std::string fadeIn(control & 0x40 ? 0 : 8, '\0');
+    return std::string(1, static_cast<char>(control)) + selectDef + std::string(1, '\0') + fadeIn + keys;
+}
+
+std::string Pair(int32_t first, int32_t second) {
+    return Le32(static_cast<uint32_t>(first)) + Le32(static_cast<uint32_t>(second));
+}
+
+std::vector<Seed> SelectSeeds() {
+    const std::string grid = "[Characters]\nava\nbo\nrandomselect\nmissing\n, stages/one.def\nava, music=x\nbo ,\n"
+                             "[ExtraStages]\nstages/one.def ; the dock\n\tstages/two.def extra\n"
+                             "[Options]\narcade.maxmatches = 6\n";
+    constexpr uint8_t A = 0x10, B = 0x20, Esc = 0x80, D = 0x02, R = 0x08, L = 0x04;
+    std::string pairs;
+    for (int i = 0; i < 12; ++i) pairs += Taps({{A, A}});
+    // At the bounds: select.def text of the 2048 bytes the harness takes, and keys for all
+    // 512 frames it runs.
+    std::string longest = "[Characters]\n";
+    while (longest.size() < 2048 - 32) longest += "ava\nrandomselect\nbo/bo.def\n";
+    longest += "[ExtraStages]\n";
+    while (longest.size() < 2048) longest += "s\n";
+    longest.resize(2048);
+    std::string allFrames;
+    for (int i = 0; i < 256; ++i) allFrames += std::string{static_cast<char>(i & 0x7F), static_cast<char>((i * 7) & 0x7F), 0, 0};
+    // Answers: stage 1 with seed 0x77 and ava (entry 0) in palette 7; stage 9 of two; half a
+    // pair; and the 16384 bytes the harness takes, a good answer first.
+    std::string longAnswer = Pair(0, 5) + Pair(1, 12);
+    while (longAnswer.size() < (1u << 14)) longAnswer += Pair(-1, -1);
+    return {{"select_screen", "arcade", SelectInput(0x00, grid, Taps({{R, 0}, {D, 0}, {B, 0}}))},
+            {"select_screen", "versus", SelectInput(0x01, grid, Taps({{R, 0}, {A, 0}, {0, L}, {0, A}, {L, 0}, {A, 0}}))},
+            {"select_screen", "team_versus", SelectInput(0x03, grid, Taps({{D, 0}, {R, 0}, {A, A}, {0, L}}) + pairs)},
+            {"select_screen", "watch", SelectInput(0x08, grid, pairs + Taps({{Esc, 0}}))},
+            {"select_screen", "demo", SelectInput(0x81, grid, "")},
+            {"select_screen", "bare_survival", SelectInput(0x45, grid, pairs)},
+            {"select_screen", "limits", SelectInput(0x02, longest, allFrames)},
+            {"select_join", "answer", Pair(1, 0x77) + Pair(0, 7)},
+            {"select_join", "bad_stage", Pair(9, 1) + Pair(0, 1)},
+            {"select_join", "half_pair", Pair(0, 1).substr(0, 6)},
+            {"select_join", "limits", longAnswer}};
+}
+
 std::vector<Seed> AllSeeds() {
     std::vector<Seed> all;
-    for (std::vector<Seed> (*make)() : {CharacterSeeds, StageSeeds, SoundSeeds, MusicSeeds, NetworkSeeds}) {
+    for (std::vector<Seed> (*make)() : {CharacterSeeds, StageSeeds, SoundSeeds, MusicSeeds, NetworkSeeds, SelectSeeds}) {
         std::vector<Seed> seeds = make();
         all.insert(all.end(), seeds.begin(), seeds.end());
     }

@@ -6,9 +6,10 @@
 //   host -> joining side: {stage, seed}, then {character, palette}
 // Afterwards both machines hold the host's character in slot 0 and the joining player's
 // in slot 4. What the peer sends is checked before anything is kept (character: a loaded
-// entry; palette: 1 to 12; stage: -1 or an existing stage); a bad value or a failed send
-// or receive drops the peer's connection and the screen keeps waiting (the host keeps
-// listening, the joining side connects again), so no match starts from it.
+// entry; palette: 1 to 12; stage: -1 or an existing stage); a bad value, a failed send or
+// receive, or a peer silent for the stall timeout (kNetStallTimeoutMs) drops the peer's
+// connection and the screen keeps waiting (the host keeps listening, the joining side
+// connects again), so no match starts from it.
 #include "engine/match/menu/SelectScreen.h"
 
 #include "engine/match/menu/MenuModes.h"
@@ -16,6 +17,7 @@
 #include "engine/match/menu/Selection.h"
 #include "engine/match/menu/SystemDef.h"
 #include "engine/platform/input/InputState.h"
+#include "engine/platform/net/NetTimedReceive.h"
 #include "engine/platform/net/NetworkSession.h"
 #include "engine/platform/system/GameRandom.h"
 #include "engine/platform/system/StandardRandom.h"
@@ -49,9 +51,12 @@ bool SendPair(int32_t first, int32_t second) {
     return NetSendAll(bytes, sizeof bytes) == 0;
 }
 
+// A peer that stops sending fails the receive after the stall timeout instead of holding
+// the screen (and the window) for ever.
 bool ReceivePair(int slot, NetPair& pair) {
     uint8_t bytes[8];
-    if (NetRecv(slot, bytes, sizeof bytes) != 0) return false;
+    if (NetReceiveTimed(NetSlotSocket(slot), bytes, sizeof bytes, kNetStallTimeoutMs, NetWait::SinceLastByte) != 0)
+        return false;
     pair.first = GetLe32(bytes);
     pair.second = GetLe32(bytes + 4);
     return true;

@@ -15,6 +15,9 @@
 //   of cells guards a count of 0: nothing is chosen (the demo cursor then cancels).
 // - A demo screen (loaded while a demo runs) moves its cursors by itself and picks a
 //   random stage; any input of player 1 cancels it.
+// - A cursor or team menu whose tree node (p1, p2, p1.teammenu, p2.teammenu) is missing
+//   stays inert, but escape still cancels it, so such a screen pack never traps the
+//   player on the screen.
 // - Values a network peer sends are checked against the select definition before they
 //   enter the tables; a bad value or a failed send or receive drops the peer's
 //   connection and the screen keeps waiting (the host listening, the joining side
@@ -188,6 +191,9 @@ private:
     uint32_t Held(int player) const;
 
     // SelectScreenWidgets.cpp
+    // A widget without its tree node does nothing but let the player leave: 1 on escape
+    // (on a demo screen, on any input of player 1), else 0.
+    int InertWidget(int player) const;
     int DemoCursor(int slot, KeyTreeNode* sideNode);
     int MoveAxis(int cell, bool row, int step) const;
     int StepAxis(int pos, int step, int size) const;

@@ -41,9 +41,17 @@ int HalfRandom(int count) { return (StandardRandom() >> 1) % count; }
 
 }  // namespace
 
+int SelectScreen::InertWidget(int player) const {
+    if (demo_) return Held(0) & kDemoAnyInput ? 1 : 0;
+    if (!(Pressed(player) & kInputEscape)) return 0;
+    PlaySound(Tree("cancel"), "");
+    return 1;
+}
+
 int SelectScreen::MoveCursor(int slot, int player, int soundSide) {
+    if (slot < 0 || slot >= kSlots) return 0;
     KeyTreeNode* sideNode = Tree(soundSide == 0 ? "p1" : "p2");
-    if (!sideNode || slot < 0 || slot >= kSlots) return 0;
+    if (!sideNode) return InertWidget(player);
     if (demo_) return DemoCursor(slot, sideNode);
     const uint32_t pressed = Pressed(player);
     Slot& s = slots_[slot];
@@ -160,8 +168,9 @@ int SelectScreen::ChooseCell(int slot, uint32_t pressed, uint32_t held, KeyTreeN
 }
 
 int SelectScreen::UpdateTeamMenu(int side, int player, int treeSide) {
+    if (side < 0 || side > 1) return 0;
     KeyTreeNode* node = Tree(treeSide == 0 ? "p1.teammenu" : "p2.teammenu");
-    if (!node || side < 0 || side > 1) return 0;
+    if (!node) return InertWidget(player);
     const int gameType = GetGameType();
     const bool twoItems = side == 1 && (gameType == kGameSurvival || gameType == kGameSurvivalCoop);
     const int items = twoItems ? 2 : 3;

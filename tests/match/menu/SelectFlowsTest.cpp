@@ -128,4 +128,77 @@ TEST_F(SelectScreenTest, TheDemoCursorChoosesByItselfAndAnyInputEndsIt) {
     EXPECT_EQ(Frame(), kMenuTitle);
 }
 
+// A widget whose tree node the pack lacks does nothing, yet escape (on a demo screen any
+// key of player 1) still leaves, with the cancel sound: such a pack never traps the player.
+TEST_F(SelectScreenTest, AWidgetWithoutItsNodeStillLetsThePlayerLeave) {
+    const struct {
+        const char* name;
+        int gameType;
+        const char* selectInfo;  // every node but the missing one
+        std::vector<Keys> reach;  // keys that bring the flow to the inert widget
+        bool demo;
+        uint32_t leave;
+    } cases[] = {
+        {"arcade without p1", kGameArcade, "p2.cursor.move.snd = 0, 0\n", {}, false, Esc},
+        {"team arcade without p1.teammenu", kGameTeamArcade, "p1.cursor.move.snd = 0, 0\n", {}, false, Esc},
+        {"survival without p2.teammenu", kGameSurvival,
+         "p1.cursor.move.snd = 0, 0\np1.teammenu.move.snd = 0, 0\n", {{U}, {A}, {A}}, false, Esc},
+        {"training without p2", kGameTraining, "p1.cursor.move.snd = 0, 0\n", {{A}}, false, Esc},
+        // Side 1 chooses by itself and picks the stage; only side 2's inert cursor is left.
+        {"demo versus without p2", kGameVersus, "p1.cursor.move.snd = 0, 0\n", {}, true, kInputStart},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen_.reset();
+        input_[0] = input_[1] = 0;
+        GetInputManager().Poll();
+        ResetSystemDef();
+        pack_.Write("data/select.def", kDefaultSelectDef);
+        pack_.WriteSystemDef(std::string("[Select Info]\ncancel.snd = 1, 0\n") + c.selectInfo);
+        SetGameType(c.gameType);
+        screen_ = std::make_unique<SelectScreen>();
+        ASSERT_NE(GetSystemDef(), nullptr);
+        screen_->Load(*GetSystemDef(), nullptr, c.demo);
+        EXPECT_EQ(Script(c.reach), 0);
+        for (int frame = 0; c.demo && frame < 400; ++frame) EXPECT_EQ(Frame(), 0);
+        const int state = screen_->State();
+        EXPECT_EQ(Tap({0, Esc}), 0) << "player 2's escape is not the inert widget's";
+        EXPECT_EQ(screen_->State(), state);
+        pack_.mixer.plays.clear();
+        EXPECT_EQ(Tap({c.leave}), kMenuTitle);
+        if (!c.demo) {
+            ASSERT_EQ(pack_.mixer.plays.size(), 1u);
+            EXPECT_EQ(pack_.mixer.plays[0].wav, ScreenPackFolder::SoundWav(1, 0));
+        }
+    }
+}
+
+// The demo's own timing: the shared countdown starts at r % 60 * 3 + 180 and drains once
+// per cursor that calls it; a cursor that finds it negative restarts it at r % 30 + 60 and
+// chooses its cell in palette r % 12 + 1; every fourth frame a cursor jumps to character
+// cell (r >> 1) modulo their number. With r always 9: both cursors on bo (cell 1), side 1
+// choosing at frame 104 and side 2, alone draining, at frame 174.
+int Nine() { return 9; }
+
+TEST_F(SelectScreenTest, TheDemoCursorKeepsItsCountdownAndJumps) {
+    SetStandardRandomSource(&Nine);
+    Load(kGameVersus, "", "", kDefaultSelectDef, true);
+    int side1Chosen = -1, result = 0, frame = 0;
+    for (; frame < 400 && result == 0; ++frame) {
+        result = Frame();
+        if (side1Chosen < 0 && screen_->SlotChosen(0)) side1Chosen = frame;
+        if (frame == 0) {
+            EXPECT_EQ(screen_->CursorCell(0), 1) << "jumps on frame 0";
+        }
+    }
+    EXPECT_EQ(side1Chosen, 104);
+    EXPECT_EQ(frame - 1, 174);
+    EXPECT_EQ(result, kMenuVersusScreen);
+    EXPECT_EQ(Characters(), (std::vector<int>{1, -1, -1, -1, 1, -1, -1, -1}));
+    EXPECT_EQ(GetSelectedPalette(0), 10);
+    EXPECT_EQ(GetSelectedPalette(4), 10);
+    EXPECT_EQ(screen_->StageOwner(), SelectScreen::kOwnerChosen);
+    EXPECT_EQ(GetSelection().selectedStage, -1);
+}
+
 }  // namespace

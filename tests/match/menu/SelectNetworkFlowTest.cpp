@@ -5,6 +5,7 @@
 #include "engine/match/fight/FightScene.h"
 #include "engine/platform/net/NetworkSession.h"
 #include "tests/match/menu/SelectScreenFixture.h"
+#include "tests/platform/net/FakeNetClock.h"
 #include "tests/support/LoopbackPeer.h"
 
 #include <atomic>
@@ -124,6 +125,24 @@ TEST_F(SelectNetworkTest, TheHostDropsAPeerWithABadValueAndKeepsListening) {
     EXPECT_EQ(Frame(), kMenuFight);
     EXPECT_EQ(GetSelectedCharacter(4), 3);
     EXPECT_EQ(GetSelectedPalette(4), 12);
+}
+
+// A peer that greets and then says nothing: after the stall timeout on the network clock
+// the host drops it and keeps listening, instead of waiting in that frame for ever.
+TEST_F(SelectNetworkTest, TheHostDropsAPeerThatFallsSilent) {
+    PortLock lock(kNetDefaultPort);
+    HostWaiting();
+    FakeNetClock clock(1000);
+    LoopbackPeer peer;
+    ASSERT_TRUE(peer.Connect(kNetDefaultPort));
+    ASSERT_TRUE(peer.Send(kGreeting + Le32(1)));  // half a pair, and the connection stays open
+    EXPECT_EQ(Frame(), 0);
+    EXPECT_GE(clock.now.load(), static_cast<uint32_t>(kNetStallTimeoutMs));
+    EXPECT_EQ(screen_->State(), kSelNetWait);
+    EXPECT_FALSE(NetIsConnected());
+    EXPECT_EQ(peer.Receive(16, 2000).size(), 16u);
+    EXPECT_TRUE(peer.SeesClose(2000));
+    EXPECT_EQ(GetSelectedCharacter(4), 0);
 }
 
 // A plain host on the default port: accepts one joining side, records what it sends

@@ -41,9 +41,10 @@ TEST(DemoRun, IdleTitleRunsDemoMatchesWithoutFaultAndWithFlatMemory) {
     // differ by about a MiB); on the title the demo returns to, the heap is like for like.
     EXPECT_LT(SummaryValue(summary, "heap_at_end") - SummaryValue(summary, "heap_at_sample"), 4 * kMiB) << summary;
     // The sanitizer's quarantine keeps freed blocks resident on purpose.
-    if (SummaryValue(summary, "sanitizer_heap") == 0)
+    if (SummaryValue(summary, "sanitizer_heap") == 0) {
         EXPECT_LT(SummaryValue(summary, "resident_at_end") - SummaryValue(summary, "resident_at_sample"), 8 * kMiB)
             << summary;
+    }
     EXPECT_GE(SummaryValue(summary, "title_visits"), 2) << summary;
     EXPECT_LT(SummaryValue(summary, "heap_last_title") - SummaryValue(summary, "heap_first_title"), kMiB / 4)
         << summary;

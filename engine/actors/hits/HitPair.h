@@ -10,6 +10,7 @@
 #include <vector>
 
 class Actor;
+class Character;
 
 // Bits of a contact.
 enum HitContactBits : int32_t {
@@ -46,6 +47,15 @@ struct BoxSpan {
     bool hasElement = false;  // the actor shows an element (its boxes are tested at all)
 };
 
+// What a receiver's first hit tests said, as of one resolution epoch: resolution skips a
+// hit these refuse without asking the (large) receiver. Any landed hit or reversal may
+// change any character, so it starts a new epoch and the memo is read again.
+struct ReceiverMemo {
+    uint32_t epoch = 0;          // the epoch it was read in; 0 never
+    int32_t acceptedFlags = 0;   // AcceptedHitFlags
+    uint8_t refusesAll = 0;      // HitBySlotsRefuseAll for its state type
+};
+
 // What one tick's collection leaves for resolution.
 struct HitTickState {
     std::vector<Actor*> fighters;
@@ -53,6 +63,11 @@ struct HitTickState {
     std::vector<BoxSpan> boxes;      // per fighter
     std::vector<uint8_t> attacking;  // per fighter: its own attack is present
     std::vector<uint8_t> projectile; // per fighter: it is a projectile
+    // Per fighter: the fighter when it is a plain Character (whose CanBeHitBy the memo
+    // stands for), else null.
+    std::vector<Character*> characters;
+    std::vector<ReceiverMemo> memo;  // per fighter, during resolution
+    uint32_t epoch = 0;              // of resolution: one more after every landed contact
     std::vector<HitPair> pairs;      // in (attacker, receiver) order
     std::vector<int32_t> firstPair;  // per attacker: its first pair; one more entry ends the last
 

@@ -7,10 +7,12 @@
 #include "engine/actors/characters/Character.h"
 #include "engine/actors/hits/HitBoxes.h"
 #include "engine/actors/hits/HitEligibility.h"
+#include "engine/actors/hits/HitSlots.h"
 #include "engine/actors/hits/Projectile.h"
 #include "engine/actors/scene/FightSceneCore.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 
@@ -58,6 +60,26 @@ void CollectHitContacts(HitTickState& t, int32_t a, const BoxSpan& attack) {
     t.pairs.resize(used);
 }
 
+// A fighter of another type may test hits its own way: the memo does not stand for it.
+Character* PlainCharacter(Actor& fighter) {
+    Character* c = AsCharacter(&fighter);
+    return c && typeid(*c) == typeid(Character) ? c : nullptr;
+}
+
+// Whether the receiver's CanBeHitBy refuses `def` at its first tests (hit flags, hit-by
+// slots), from the memo of the running epoch, read again when it is older.
+bool MemoRefuses(HitTickState& t, int32_t r, const HitDef& def) {
+    const Character* c = t.characters[r];
+    if (!c) return false;
+    ReceiverMemo& m = t.memo[r];
+    if (m.epoch != t.epoch) {
+        m.epoch = t.epoch;
+        m.acceptedFlags = AcceptedHitFlags(*c);
+        m.refusesAll = HitBySlotsRefuseAll(c->combat.hitBy, c->stateType) ? 1 : 0;
+    }
+    return (def.hitFlags & m.acceptedFlags) == 0 || m.refusesAll;
+}
+
 }  // namespace
 
 void FightSceneCore::CollectHits() {
@@ -80,7 +102,9 @@ void FightSceneCore::CollectHits() {
     t.boxes.resize(count);
     t.attacking.resize(count);
     t.projectile.resize(count);
+    t.characters.resize(count);
     for (size_t i = 0; i < count; ++i) {
+        t.characters[i] = PlainCharacter(*t.fighters[i]);
         t.boxes[i] = CollectActorBoxes(*t.fighters[i], t.rects);
         t.attacking[i] = t.fighters[i]->combat.hitDef.present != 0;
         t.projectile[i] = t.fighters[i]->GetKind() == kKindProjectile;
@@ -119,6 +143,8 @@ void FightSceneCore::ResolveHits() {
     if (++lastResolutionPass_ == 0) ++lastResolutionPass_;
     resolutionPass_ = lastResolutionPass_;
     const int32_t count = static_cast<int32_t>(t.fighters.size());
+    t.memo.assign(static_cast<size_t>(count), ReceiverMemo{});
+    t.epoch = 1;
     for (int32_t a = 0; a < count; ++a) ResolveContactsOf(a);
     // Every attacker's pairs are resolved: end the definitions that were used.
     for (int32_t a = 0; a < count; ++a) {
@@ -152,8 +178,10 @@ void FightSceneCore::ResolveContactsOf(int32_t a) {
         Actor& receiver = *t.fighters[pair.receiver];
         if ((pair.bits & kContactReversal) && ResolveReversal(receiver, attacker, pair.receiver, a)) continue;
         if (!(pair.bits & kContactHit) || !def.present) continue;
-        // A projectile refuses at once an attack without P: no need to ask it.
-        if (t.projectile[pair.receiver] && !Projectile::TakesHitsOf(def)) continue;
+        // A projectile refuses at once an attack without P, a character one its memo
+        // refuses: no need to ask them.
+        if (t.projectile[pair.receiver] ? !Projectile::TakesHitsOf(def) : MemoRefuses(t, pair.receiver, def))
+            continue;
         if (receiver.CanBeHitBy(&attacker.combat, 0)) LandHit(receiver, attacker, pair.receiver, a);
     }
 }
@@ -161,6 +189,7 @@ void FightSceneCore::ResolveContactsOf(int32_t a) {
 bool FightSceneCore::ResolveReversal(Actor& receiver, Actor& attacker, int32_t r, int32_t a) {
     const int m = (hitTick_.PairBits(r, a) & kContactReversal) != 0 ? 1 : 0;
     if (!receiver.CanBeReversedBy(&attacker.combat, m)) return false;
+    ++hitTick_.epoch;
     receiver.ApplyReversal(&attacker.combat, m);
     attacker.NotifyReversalLanded(&receiver.combat, m);
     attacker.combat.hitDef.used = 1;
@@ -170,6 +199,7 @@ bool FightSceneCore::ResolveReversal(Actor& receiver, Actor& attacker, int32_t r
 void FightSceneCore::LandHit(Actor& receiver, Actor& attacker, int32_t r, int32_t a) {
     const int m = (hitTick_.PairBits(r, a) & kContactHit) != 0 ? 1 : 0;
     if (m && !receiver.CanBeHitBy(&attacker.combat, 1)) return;
+    ++hitTick_.epoch;
     receiver.ApplyHit(&attacker.combat, m);
     attacker.NotifyHitLanded(&receiver.combat, m);
     HitDef& def = attacker.combat.hitDef;

@@ -31,15 +31,6 @@ constexpr int32_t kStateHitAir = 5020;
 constexpr int32_t kStateHitTrip = 5070;
 constexpr int32_t kHitTypeTrip = 3;
 
-bool HitFlagsAllow(const Character& c, int32_t flags) {
-    const int32_t st = c.stateType;
-    const bool inHit = c.moveType == kMoveHit;
-    return (st == kTypeStand && (flags & kHitFlagHigh)) || (st == kTypeCrouch && (flags & kHitFlagLow)) ||
-           (st == kTypeAir && (flags & kHitFlagAir)) || (st == kTypeLying && (flags & kHitFlagDown)) ||
-           (inHit && c.combat.getHit.fall != 0 && (flags & kHitFlagFalling)) || (inHit && (flags & kHitFlagInHit)) ||
-           (c.moveType == kMoveIdle && (flags & kHitFlagNotInHit));
-}
-
 bool OwnerAliveInMatch(const Character* owner) {
     const FightSceneCore* scene = GetFightScene();
     return owner && !owner->IsDead() && scene && scene->IsObjectAlive(ObjectHandle(owner));
@@ -265,11 +256,25 @@ void CopyContactSettings(GetHitState& h, const HitDef& def) {
 
 }  // namespace
 
+int32_t AcceptedHitFlags(const Character& c) {
+    const int32_t st = c.stateType;
+    const bool inHit = c.moveType == kMoveHit;
+    int32_t flags = 0;
+    if (st == kTypeStand) flags |= kHitFlagHigh;
+    if (st == kTypeCrouch) flags |= kHitFlagLow;
+    if (st == kTypeAir) flags |= kHitFlagAir;
+    if (st == kTypeLying) flags |= kHitFlagDown;
+    if (inHit && c.combat.getHit.fall != 0) flags |= kHitFlagFalling;
+    if (inHit) flags |= kHitFlagInHit;
+    if (c.moveType == kMoveIdle) flags |= kHitFlagNotInHit;
+    return flags;
+}
+
 // Every test only reads, so the cheap ones on this character's own state go first.
 int Character::CanBeHitBy(CombatState* attacker, int mutual) {
     if (!attacker) return 0;
     const HitDef& def = attacker->hitDef;
-    if (!HitFlagsAllow(*this, def.hitFlags)) return 0;
+    if ((def.hitFlags & AcceptedHitFlags(*this)) == 0) return 0;
     if (!HitBySlotsAllow(combat.hitBy, stateType, def.attribute)) return 0;
     if (!PassesOpeningTests(*attacker, *this)) return 0;
     if (mutual && !PassesTradePriority(*attacker, *this)) return 0;

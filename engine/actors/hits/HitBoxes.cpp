@@ -23,14 +23,21 @@ WorldPoint BoxPoint(const Matrix3& t, float x, float y) {
     return {t.m[0] * x + t.m[1] * y + t.m[2], t.m[3] * x + t.m[4] * y + t.m[5]};
 }
 
-// Appends the rectangles of the boxes whose four corners each follow in `corners`.
+// Appends the rectangles of the boxes whose four corners each follow in `corners`. The
+// room is made first and each field is written on its own: a rectangle built whole and
+// then copied is read back from memory just written field by field, which stalls.
 void TransformBoxes(const Actor& actor, const SharedList<Vec3>& corners, std::vector<HitRect>& out) {
     const size_t boxes = corners.size() / 4;
-    for (size_t b = 0; b < boxes; ++b) {
-        const WorldPoint first = BoxPoint(actor.boxMatrix, corners[4 * b].x, corners[4 * b].y);
-        const WorldPoint third = BoxPoint(actor.boxMatrix, corners[4 * b + 2].x, corners[4 * b + 2].y);
-        out.push_back(HitRect{std::min(first.x, third.x), std::min(first.y, third.y), std::max(first.x, third.x),
-                              std::max(first.y, third.y)});
+    const size_t first = out.size();
+    out.resize(first + boxes);
+    HitRect* rect = out.data() + first;
+    for (size_t b = 0; b < boxes; ++b, ++rect) {
+        const WorldPoint p = BoxPoint(actor.boxMatrix, corners[4 * b].x, corners[4 * b].y);
+        const WorldPoint q = BoxPoint(actor.boxMatrix, corners[4 * b + 2].x, corners[4 * b + 2].y);
+        rect->left = std::min(p.x, q.x);
+        rect->top = std::min(p.y, q.y);
+        rect->right = std::max(p.x, q.x);
+        rect->bottom = std::max(p.y, q.y);
     }
 }
 

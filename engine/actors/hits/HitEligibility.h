@@ -14,6 +14,10 @@ class Character;
 // resolution it is resolved once per pass and remembered in the combat state.
 Character* HitOwnerOf(const CombatState& attacker);
 
+// The hit flags (HitDef::hitFlags bits) any one of which lets an attack past the first
+// test of Character::CanBeHitBy, from the character's state type, move type and fall.
+int32_t AcceptedHitFlags(const Character& c);
+
 // The affect team, superpause, chain and no-chain tests, in that order:
 // - affect team E refuses a hit owner of the defender's side, F one of the other side;
 // - the defender is not hittable while it owns the running superpause with its

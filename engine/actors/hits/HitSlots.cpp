@@ -62,6 +62,23 @@ bool HitBySlotsAllow(const HitBySlot (&slots)[kHitBySlots], int32_t stateType, i
     return !hitByActive;
 }
 
+bool HitBySlotsRefuseAll(const HitBySlot (&slots)[kHitBySlots], int32_t stateType) {
+    bool hitByActive = false;
+    for (const HitBySlot& slot : slots) {
+        if (slot.time == 0) continue;
+        if (slot.mode == kHitByOnly) {
+            // Its letters hold the state type: some attack passes it (and ends the test).
+            if (StateLettersAllow(slot.stateLetters, stateType)) return false;
+            hitByActive = true;
+        } else {
+            const int32_t bit = StateLetterBit(stateType);
+            if (bit == 0 || (slot.stateLetters & bit) != 0) return true;
+            // Otherwise it refuses only the attacks its words match.
+        }
+    }
+    return hitByActive;
+}
+
 const HitOverrideSlot* FindHitOverride(const HitOverrideSlot (&slots)[kHitOverrideSlots], int32_t stateType,
                                        int32_t attribute) {
     for (const HitOverrideSlot& slot : slots) {

@@ -80,6 +80,10 @@ bool StateLettersAllow(int32_t letters, int32_t stateType);
 // without a letter (lying), or when a word of its list matches. When an active HITBY
 // slot existed and none allowed, the attack is refused.
 bool HitBySlotsAllow(const HitBySlot (&slots)[kHitBySlots], int32_t stateType, int32_t attribute);
+// True only when HitBySlotsAllow refuses every attribute for `stateType`: a NOTHITBY slot
+// of the state type (or of a lying character) before any HITBY slot of it, or active
+// HITBY slots none of which holds the state type. False may still refuse some attacks.
+bool HitBySlotsRefuseAll(const HitBySlot (&slots)[kHitBySlots], int32_t stateType);
 
 // The first active override slot whose letters allow `stateType` and whose list accepts
 // `attribute`, or null.

@@ -10,15 +10,19 @@
 
 namespace {
 
+// A handle is made from one object and serials are never reused, so the handle naming
+// `target` is the one holding its serial: the search compares serials in place.
 TargetEntry* FindEntry(TargetList& targets, const Character& target) {
+    const uint64_t serial = target.GetSerial();
     for (TargetEntry& entry : targets)
-        if (entry.target.Names(&target)) return &entry;
+        if (entry.target.Serial() == serial) return &entry;
     return nullptr;
 }
 
 const TargetEntry* FindEntry(const TargetList& targets, const Character& target) {
+    const uint64_t serial = target.GetSerial();
     for (const TargetEntry& entry : targets)
-        if (entry.target.Names(&target)) return &entry;
+        if (entry.target.Serial() == serial) return &entry;
     return nullptr;
 }
 

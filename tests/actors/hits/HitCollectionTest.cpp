@@ -85,6 +85,23 @@ protected:
         return out;
     }
 
+    // A player of `teamSide` on the origin showing two attack and two body boxes.
+    Character* Stand(int index, int teamSide, int32_t moveType) {
+        auto c = std::make_unique<Character>();
+        c->teamSide = teamSide;
+        c->side = teamSide - 1;
+        c->animations = &animations_;
+        c->moveType = moveType;
+        c->combat.hitOwner = ObjectHandle(c.get());
+        c->SetAnimPlayer(std::make_unique<AnimPlayer>());
+        c->ChangeAnim(1, 1);
+        c->ComputeDrawTransform();
+        Character* raw = c.get();
+        scene_.AddObject(std::move(c));
+        scene_.SetPlayer(index, raw);
+        return raw;
+    }
+
     FightScene scene_;
 
 private:
@@ -161,6 +178,32 @@ TEST_F(HitCollectionTest, PairsMatchTestingEveryOrderedPair) {
     // The crowds are mixed enough to mean something.
     EXPECT_GT(contacts, 400u);
     EXPECT_GT(mutual, 20u);
+}
+
+// Resolution skips what a receiver's state refuses without asking it, but a hit that
+// lands changes that state for the attackers after it in the same tick: here the first
+// hit puts the receiver in a get-hit move, which the second attack (hitting only a
+// character already being hit) needs.
+TEST_F(HitCollectionTest, AHitLandedEarlierInTheTickCountsForTheNextAttacker) {
+    Character* first = Stand(0, 1, 'A');
+    Character* second = Stand(1, 1, 'A');
+    Character* receiver = Stand(2, 2, 'I');
+    const int32_t flags[] = {0x02, 0x80};  // high; "+" (in a hit) only
+    Character* attackers[] = {first, second};
+    for (int i = 0; i < 2; ++i) {
+        HitDef& def = attackers[i]->combat.hitDef;
+        def.hitFlags = flags[i];
+        def.sparkNo = def.guardSparkNo = -1;
+        def.hitDamage = def.guardDamage = 0;
+        def.id = 10 + i;
+        def.MarkPresent();
+        attackers[i]->combat.jugglePoints = 15;
+    }
+    scene_.CollectHits();
+    scene_.ResolveHits();
+    EXPECT_EQ(receiver->moveType, 'H');
+    EXPECT_EQ(receiver->combat.getHit.hitId, 11) << "the second attack landed after the first";
+    EXPECT_EQ(second->combat.hitDef.present, 0) << "its definition was used";
 }
 
 }  // namespace

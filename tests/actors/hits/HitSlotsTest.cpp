@@ -118,6 +118,45 @@ TEST(HitBySlots, AnAllowingHitBySlotEndsTheTestBeforeALaterNotHitBy) {
     EXPECT_TRUE(HitBySlotsAllow(slots, 'C', kNA));
 }
 
+// The shortcut that refuses every attack without looking at its attribute: over every
+// pair of slots made of these parts, it must never refuse what HitBySlotsAllow lets
+// through for some attribute, and for slots without words (whose verdict never depends
+// on the attribute) it must refuse exactly when nothing passes.
+TEST(HitBySlots, RefusingEveryAttackAgreesWithTheFullTest) {
+    const int32_t modes[] = {kHitByOnly, kNotHitBy};
+    const int32_t letterSets[] = {0, 1, 2, 5};
+    const int32_t wordSets[][2] = {{-1, -1}, {kNA, -1}, {0x18, -1}};
+    std::vector<HitBySlot> parts;
+    for (int32_t mode : modes)
+        for (int32_t time : {0, 2})
+            for (int32_t letters : letterSets)
+                for (const auto& words : wordSets) {
+                    HitBySlot slot{mode, time, letters, {-1}};
+                    slot.attributes[0] = words[0];
+                    slot.attributes[1] = words[1];
+                    parts.push_back(slot);
+                }
+    int refusing = 0;
+    for (const HitBySlot& first : parts)
+        for (const HitBySlot& second : parts) {
+            const HitBySlot slots[kHitBySlots] = {first, second};
+            for (int32_t type : {'S', 'C', 'A', 'L'}) {
+                bool anyPasses = false;
+                for (int32_t attribute = 0; attribute < 0x100 && !anyPasses; ++attribute)
+                    anyPasses = HitBySlotsAllow(slots, type, attribute);
+                const bool wordless = first.attributes[0] == -1 && second.attributes[0] == -1;
+                const bool refuses = HitBySlotsRefuseAll(slots, type);
+                ASSERT_TRUE(wordless ? refuses == !anyPasses : !(refuses && anyPasses))
+                    << "modes " << first.mode << "," << second.mode << " times " << first.time << ","
+                    << second.time << " letters " << first.stateLetters << "," << second.stateLetters
+                    << " words " << first.attributes[0] << "," << second.attributes[0] << " type "
+                    << static_cast<char>(type);
+                refusing += refuses ? 1 : 0;
+            }
+        }
+    EXPECT_GT(refusing, 500) << "the parts make enough slots that refuse everything";
+}
+
 TEST(HitOverrides, TheControllerReplacesOneSlotAndNeedsAttrAndStateNo) {
     RegisterStateControllers();
     ConvertedStates states({

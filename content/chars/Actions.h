@@ -15,6 +15,10 @@ struct Frame {
     Striker strike = Striker::kNone;
 };
 
+// The frame that shows `p` for `ticks` ticks, striking with `strike`: the short form the
+// move lists are written in.
+inline Frame F(const Pose& p, int ticks, Striker strike = Striker::kNone) { return {p, ticks, strike}; }
+
 // An action of the figure: group `number` of the sprite file holds one image per frame.
 struct FigureAction {
     int number = 0;

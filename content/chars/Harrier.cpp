@@ -16,8 +16,6 @@ Stance HarrierStance() {
     return s;
 }
 
-Frame F(const Pose& p, int ticks, Striker strike = Striker::kNone) { return {p, ticks, strike}; }
-
 std::vector<FigureAction> Specials(const Stance& s) {
     Pose windup = s.ready, release = s.ready;
     windup.lean = -8, windup.armF = 150, windup.elbowF = 70, windup.armB = 60, windup.elbowB = 40;

@@ -17,8 +17,6 @@ Stance KestrelStance() {
     return s;
 }
 
-Frame F(const Pose& p, int ticks, Striker strike = Striker::kNone) { return {p, ticks, strike}; }
-
 std::vector<FigureAction> Specials(const Stance& s) {
     Pose raise = s.ready, point = s.ready;
     raise.armF = 172, raise.elbowF = 4, raise.lean = -6, raise.head = -14, raise.armB = 10, raise.elbowB = 40;

@@ -9,8 +9,6 @@ namespace {
 
 constexpr float kTau = 6.2831853f;
 
-Frame F(const Pose& p, int ticks, Striker strike = Striker::kNone) { return {p, ticks, strike}; }
-
 FigureAction A(int number, std::vector<Frame> frames, int loopStart = 0) {
     FigureAction a;
     a.number = number;

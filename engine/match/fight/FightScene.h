@@ -62,6 +62,16 @@ enum RoundStateNumber : int {
 // Round states from this one on are past the rounds: the camera stands still, the game
 // time stops and the debug overlay is not drawn.
 inline constexpr int kRoundStateMatchOver = 400;
+// The match end's states, each entered by the event of the same number: the arcade
+// ending (a won arcade match), game over, the fade before the continue screen (a lost
+// one) and that screen, the credits, the fade before the win screen and that screen.
+inline constexpr int kRoundStateEnding = 400;
+inline constexpr int kRoundStateGameOver = 450;
+inline constexpr int kRoundStateContinueFade = 451;
+inline constexpr int kRoundStateContinue = 452;
+inline constexpr int kRoundStateCredits = 500;
+inline constexpr int kRoundStateWinFade = 501;
+inline constexpr int kRoundStateWinScreen = 502;
 // Leaving the match: the closing fade starts (also the event that clears the match).
 inline constexpr int kRoundStateLeave = 600;
 // A demo match ran out: a long closing fade starts.

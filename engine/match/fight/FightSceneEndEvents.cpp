@@ -31,13 +31,6 @@
 namespace {
 
 constexpr int kEventTitle = 10;
-constexpr int kEventEnding = 400;
-constexpr int kEventGameOver = 450;
-constexpr int kEventContinueFade = 451;
-constexpr int kEventContinue = 452;
-constexpr int kEventCredits = 500;
-constexpr int kEventWinFade = 501;
-constexpr int kEventWinScreen = 502;
 
 constexpr int kScreenFadeTicks = 60;  // before the continue and win screens
 constexpr int kClosingFadeTicks = 60;
@@ -74,7 +67,7 @@ std::unique_ptr<Storyboard> LoadEnding() {
     if (!entry || !entry->hasEndingStoryboard || entry->path.empty()) return nullptr;
     std::string definition;
     FindDataFile(definition, "chars\\", entry->path);
-    return LoadEndStoryboard(ReplaceExtension(definition, ".def"), entry->endingStoryboard, kEventCredits);
+    return LoadEndStoryboard(ReplaceExtension(definition, ".def"), entry->endingStoryboard, kRoundStateCredits);
 }
 
 bool WinScreenEnabled() {
@@ -102,16 +95,16 @@ void PoseMember(Character& c, float x, int first, int second) {
 int FightScene::OnMatchEndEvent(int code) {
     switch (code) {
     case kEventTitle: SetNextScene(kSceneMenu, kMenuTitle); return 1;
-    case kEventEnding: ShowEnding(); return 0;
-    case kEventGameOver: ShowEndStoryboard("Game Over Screen", kEventGameOver); return 0;
-    case kEventContinueFade:
-    case kEventWinFade:
+    case kRoundStateEnding: ShowEnding(); return 0;
+    case kRoundStateGameOver: ShowEndStoryboard("Game Over Screen", kRoundStateGameOver); return 0;
+    case kRoundStateContinueFade:
+    case kRoundStateWinFade:
         if (fader_) fader_->FadeOut(kScreenFadeTicks);
         SetNextScene(kSceneMenu, code);
         return 0;
-    case kEventContinue: ShowContinueScreen(); return 0;
-    case kEventCredits: ShowEndStoryboard("End Credits", kEventCredits); return 0;
-    case kEventWinScreen: ShowWinScreen(); return 0;
+    case kRoundStateContinue: ShowContinueScreen(); return 0;
+    case kRoundStateCredits: ShowEndStoryboard("End Credits", kRoundStateCredits); return 0;
+    case kRoundStateWinScreen: ShowWinScreen(); return 0;
     case kRoundStateLeave: LeaveMatch(); return 0;
     default: return 0;
     }
@@ -119,11 +112,11 @@ int FightScene::OnMatchEndEvent(int code) {
 
 void FightScene::RunMatchEndState(int state) {
     switch (state) {
-    case kEventContinueFade:
-        if (ClosingFadeFinished()) OnEvent(kEventContinue);
+    case kRoundStateContinueFade:
+        if (ClosingFadeFinished()) OnEvent(kRoundStateContinue);
         break;
-    case kEventWinFade:
-        if (ClosingFadeFinished()) OnEvent(kEventWinScreen);
+    case kRoundStateWinFade:
+        if (ClosingFadeFinished()) OnEvent(kRoundStateWinScreen);
         break;
     case kRoundStateLeave:
     case kRoundStateDemoOver:
@@ -154,12 +147,12 @@ void FightScene::ShowEnding() {
     // poses the players.
     std::unique_ptr<Storyboard> ending = LoadEnding();
     if (!ending) {
-        OnEvent(WinScreenEnabled() ? kEventWinFade : kEventCredits);
+        OnEvent(WinScreenEnabled() ? kRoundStateWinFade : kRoundStateCredits);
         return;
     }
     ClearMatch();
     AddObject(std::move(ending));
-    SetNextScene(kSceneFight, kEventEnding);
+    SetNextScene(kSceneFight, kRoundStateEnding);
 }
 
 void FightScene::ShowEndStoryboard(const char* section, int state) {
@@ -177,14 +170,14 @@ void FightScene::ShowContinueScreen() {
     SystemDef* system = LoadedSystemDef();
     KeyTreeNode* tree = system ? system->continueTree.get() : nullptr;
     if (!tree || KeyTreeNode::GetInt(tree, "enabled", 0, 0) == 0) {
-        OnEvent(kEventGameOver);
+        OnEvent(kRoundStateGameOver);
         GetEngineControls().fightBarsDisplay = true;
         return;
     }
     StopMusic(-1);
     PoseSides(false, 5300, 5500);
     ShowEndScreen(std::make_unique<ContinueScreen>(system, tree));
-    SetNextScene(kSceneMenu, kEventContinue);
+    SetNextScene(kSceneMenu, kRoundStateContinue);
 }
 
 void FightScene::ShowWinScreen() {
@@ -197,7 +190,7 @@ void FightScene::ShowWinScreen() {
     }
     PoseSides(true, 0, 180);
     ShowEndScreen(std::make_unique<WinScreen>(system, tree));
-    SetNextScene(kSceneMenu, kEventWinScreen);
+    SetNextScene(kSceneMenu, kRoundStateWinScreen);
 }
 
 void FightScene::PoseSides(bool winners, int firstAction, int secondAction) {

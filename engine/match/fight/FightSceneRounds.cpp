@@ -26,8 +26,6 @@
 namespace {
 
 constexpr int kEventMatchStart = 0;
-constexpr int kEventArcadeWon = 400;
-constexpr int kEventArcadeLost = 451;
 
 constexpr uint32_t kAssertIntro = 0x2;
 constexpr uint32_t kAssertNoKoSlow = 0x2000;
@@ -346,11 +344,11 @@ void FightScene::StepNextWait() {
             // Side 1 has won unless side 2 reached its winning count.
             if (!SideHasWon(2)) {
                 ++matchNo;
-                SetNextScene(kSceneFight, kEventArcadeWon);
-                OnEvent(kEventArcadeWon);
+                SetNextScene(kSceneFight, kRoundStateEnding);
+                OnEvent(kRoundStateEnding);
             } else {
-                SetNextScene(kSceneFight, kEventArcadeLost);
-                OnEvent(kEventArcadeLost);
+                SetNextScene(kSceneFight, kRoundStateContinueFade);
+                OnEvent(kRoundStateContinueFade);
             }
         } else {
             SetNextScene(kSceneFight, kRoundStateLeave);
